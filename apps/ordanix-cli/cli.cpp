@@ -1,0 +1,30 @@
+#include "cli.h"
+
+#include <ostream>
+
+namespace {
+
+constexpr const char* kUsage = R"(Usage: ordanix-cli COMMAND [OPTIONS]
+
+Prepares measurement sequences for multi-electrode resistivity and IP meters.
+
+Commands:
+  generate    build a sequence from a cable set, an array type, spacings and
+              depth levels; write it as a text sequence file and a .sqx image
+
+Run 'ordanix-cli COMMAND --help' for the options of a command.
+Exit status: 0 done, 1 a file could not be written, 2 a bad argument.
+)";
+
+} // namespace
+
+int RunOrdanixCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        out << kUsage;
+        return args.empty() ? kExitUsage : kExitOk;
+    }
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (args[0] == "generate") return RunGenerateCommand(rest, out, err);
+    err << "ordanix-cli: unknown command '" << args[0] << "' (try 'ordanix-cli --help')\n";
+    return kExitUsage;
+}

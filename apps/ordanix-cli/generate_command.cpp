@@ -1,0 +1,165 @@
+#include <memory>
+#include <ostream>
+
+#include "cable/cable_files.h"
+#include "cli.h"
+#include "common/file_io.h"
+#include "files/sequence_file.h"
+#include "files/text_sequence_writer.h"
+#include "generate_options.h"
+#include "model/electrodes_used.h"
+#include "model/generation.h"
+
+namespace {
+
+TCable CableFromSegments(const std::vector<TSegment>& segments) {
+    TCable cable;
+    for (const TSegment& segment : segments) {
+        if (const TSegment* taken = cable.IncludeConflict(segment))
+            throw TUsageError("--segment " + segment.Name() + ": nodes " +
+                              std::to_string(segment.FirstNode) + "-" +
+                              std::to_string(segment.LastNode) + " overlap segment " +
+                              taken->Name() + " (" + std::to_string(taken->FirstNode) + "-" +
+                              std::to_string(taken->LastNode) + ")");
+        if (!cable.Append(segment))
+            throw TUsageError("--segment " + segment.Name() + ": a cable set holds at most " +
+                              std::to_string(kMaxSegments) + " segments");
+    }
+    return cable;
+}
+
+TCable LoadCable(const TGenerateOptions& o) {
+    if (!o.Segments.empty()) return CableFromSegments(o.Segments);
+    TCable cable;
+    if (TFileStatus status = ReadCableFile(o.CableFile, cable); !status)
+        throw TUsageError("--cable: " + status.Error());
+    if (cable.UsedSegmentCount() == 0)
+        throw TUsageError("--cable " + o.CableFile + ": the cable set has no segment");
+    return cable;
+}
+
+void WarnAboutNodesWithoutSlot(const TCable& cable, std::ostream& err) {
+    for (const TSegment& segment : cable.Segments)
+        if (!segment.IsEmpty() && segment.LastNode > kMaxElectrodeNumber)
+            err << "warning: segment " << segment.Name() << " has nodes above "
+                << kMaxElectrodeNumber << "; a sequence has no electrode for them\n";
+}
+
+void ApplyParameters(const TGenerateOptions& o, TSequence& s) {
+    s.ArrayType = o.ArrayType;
+    s.Spacing[0] = o.A;
+    for (size_t i = 0; i < o.LengthMultipliers.size(); ++i)
+        s.Spacing[i + 1] = float(o.LengthMultipliers[i]) * o.A;
+    for (size_t i = 0; i < o.LevelMasks.size(); ++i) s.LevelMask[i] = o.LevelMasks[i];
+    if (o.Name) s.SetTitle(*o.Name);
+    if (o.Time) s.Time = *o.Time;
+    if (o.Stacks) {
+        s.StackMin = (*o.Stacks)[0];
+        s.StackMax = std::max((*o.Stacks)[0], (*o.Stacks)[1]);
+    }
+    if (o.QMax) s.QMax = *o.QMax;
+    if (o.Ip) s.Mode = 1;
+    if (o.Vmn) s.VmnRange = *o.Vmn;
+    if (o.Area) s.Area = *o.Area;
+    if (o.Line) s.Line = *o.Line;
+}
+
+std::unique_ptr<TSequence> ReadPrevious(const std::string& option, const std::string& path) {
+    auto previous = std::make_unique<TSequence>();
+    if (TFileStatus status = ReadSequenceFile(path, *previous); !status)
+        throw TUsageError(option + ": " + status.Error());
+    return previous;
+}
+
+// Plays the electrodes-used dialog with the command line's answers.
+void ChooseElectrodes(const TGenerateOptions& o, TSequence& s) {
+    const TElectrodesUsedMode mode =
+        !o.RollAlong.empty() ? emRollAlong : (!o.MoveAlong.empty() ? emMoveAlong : emCreate);
+    TElectrodesUsed dialog(s, mode);
+    std::unique_ptr<TSequence> previous;
+    if (mode == emCreate) {
+        dialog.FormShow({});
+    } else {
+        const std::string option = mode == emRollAlong ? "--roll-along" : "--move-along";
+        const std::string& path = mode == emRollAlong ? o.RollAlong : o.MoveAlong;
+        previous = ReadPrevious(option, path);
+        dialog.FormShow({previous->Title()});
+        if (!dialog.SequenceListBoxChange(*previous))
+            throw TUsageError(option + " " + path +
+                              ": the sequence has no place to continue from (it was never "
+                              "generated, or was imported)");
+    }
+    if (o.First) {
+        const TSpinRange range = dialog.FirstElectrodeRange();
+        const std::string first = std::to_string(*o.First);
+        if (*o.First < range.Min || *o.First > range.Max)
+            throw TUsageError("--first " + first + ": must be from " + std::to_string(range.Min) +
+                              " to " + std::to_string(range.Max) + " here");
+        if (dialog.WorkingCopy().Electrodes[*o.First].Kind == ekAbsent)
+            throw TUsageError("--first " + first + ": electrode " + first +
+                              " is no node of the cable set");
+        dialog.FirstElectrodeTxtChange(first);
+    }
+    if (o.Count) {
+        const TSpinRange range = dialog.NumberElectrodeRange();
+        if (*o.Count > range.Max)
+            throw TUsageError("--count " + std::to_string(*o.Count) + ": the cable set spans " +
+                              std::to_string(range.Max) + " electrodes");
+        dialog.SetNumberElectrodeText(std::to_string(*o.Count));
+    }
+    if (o.Xyz) dialog.SetCoordinateTexts((*o.Xyz)[0], (*o.Xyz)[1], (*o.Xyz)[2]);
+    if (o.MoveX) dialog.SetEdit1Text(*o.MoveX);
+    if (std::string problem = dialog.OkBtnClick(); !problem.empty()) throw TUsageError(problem);
+}
+
+int WriteOutputs(const TGenerateOptions& o, const TSequence& s, std::ostream& out,
+                 std::ostream& err) {
+    const std::string text =
+        JoinLines(ElectrodeLines(s, o.Separator)) + JoinLines(QuadripoleLines(s, o.Separator));
+    if (!o.Sqx.empty()) {
+        if (TFileStatus status = WriteSequenceFile(o.Sqx, s); !status) {
+            err << "ordanix-cli generate: " << status.Error() << "\n";
+            return kExitFailure;
+        }
+    }
+    if (o.Out.empty()) {
+        out << text;
+        return out ? kExitOk : kExitFailure;
+    }
+    if (TFileStatus status = WriteFileAtomically(o.Out, std::as_bytes(std::span(text))); !status) {
+        err << "ordanix-cli generate: " << status.Error() << "\n";
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+} // namespace
+
+int RunGenerateCommand(const std::vector<std::string>& args, std::ostream& out,
+                       std::ostream& err) {
+    try {
+        const TGenerateOptions o = ParseGenerateOptions(args);
+        if (o.Help) {
+            out << kGenerateHelp;
+            return kExitOk;
+        }
+        const TCable cable = LoadCable(o);
+        WarnAboutNodesWithoutSlot(cable, err);
+        auto s = std::make_unique<TSequence>();
+        s->ChooseCableSet(cable);
+        ApplyParameters(o, *s);
+        ChooseElectrodes(o, *s);
+        if (std::string problem = GenerationProblem(*s); !problem.empty())
+            throw TUsageError(problem);
+        const bool complete = GenerateQuadripoles(*s, o.Continues());
+        if (s->NbQuadripole == 0)
+            throw TUsageError("no quadripole fits on the line with these parameters");
+        if (!complete)
+            err << "warning: the quadripole table is full (" << kMaxQuadripoles
+                << "); the rest of the line was not generated\n";
+        return WriteOutputs(o, *s, out, err);
+    } catch (const TUsageError& e) {
+        err << "ordanix-cli generate: " << e.what() << "\n";
+        return kExitUsage;
+    }
+}

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the project (installing what is missing) and starts a program:
+#   ./run.sh                      ordanix-cli --help
+#   ./run.sh ordanix-cli generate ...
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/setup.sh
+ordanix_build
+
+program="${1:-ordanix-cli}"
+[ $# -gt 0 ] && shift
+case "$program" in
+    ordanix-cli)
+        [ $# -eq 0 ] && set -- --help
+        exec build/apps/ordanix-cli/ordanix-cli "$@" ;;
+    *)
+        echo "run.sh: unknown program '$program' (available: ordanix-cli)" >&2
+        exit 2 ;;
+esac

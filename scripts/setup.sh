@@ -1,0 +1,43 @@
+# Sourced by run.sh and test.sh: installs the Debian packages the build needs
+# (only the missing ones, so a second run does not touch the network), then
+# configures and builds everything in build/.
+
+# Keep this list complete: CI and a newcomer's machine start from nothing.
+ORDANIX_PACKAGES=(
+    g++
+    cmake
+    ninja-build
+    libgtest-dev
+    libgmock-dev
+    libbenchmark-dev
+)
+
+ordanix_missing_packages() {
+    local package
+    for package in "${ORDANIX_PACKAGES[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            printf '%s\n' "$package"
+        fi
+    done
+}
+
+ordanix_install_packages() {
+    local missing
+    mapfile -t missing < <(ordanix_missing_packages)
+    [ "${#missing[@]}" -eq 0 ] && return 0
+    echo "Installing missing packages: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+ordanix_build() {
+    local top
+    top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+    ordanix_install_packages
+    if [ ! -f "$top/build/build.ninja" ]; then
+        cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    fi
+    cmake --build "$top/build"
+}

@@ -1,0 +1,30 @@
+#include "cable_files.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/file_io.h"
+
+TFileStatus ReadCableFile(const std::filesystem::path& path, TCable& cable) {
+    std::vector<std::byte> bytes;
+    if (TFileStatus status = ReadFileBytes(path, bytes); !status) return status;
+    std::memcpy(static_cast<void*>(&cable), bytes.data(), std::min(bytes.size(), sizeof(TCable)));
+    return TFileStatus::Ok();
+}
+
+TFileStatus WriteCableFile(const std::filesystem::path& path, const TCable& cable) {
+    return WriteFileAtomically(path, BytesOf(cable));
+}
+
+TFileStatus ReadSegmentLibrary(const std::filesystem::path& path, std::vector<TSegment>& segments) {
+    std::vector<std::byte> bytes;
+    if (TFileStatus status = ReadFileBytes(path, bytes); !status) return status;
+    segments.assign(bytes.size() / sizeof(TSegment), TSegment());
+    std::memcpy(segments.data(), bytes.data(), segments.size() * sizeof(TSegment));
+    return TFileStatus::Ok();
+}
+
+TFileStatus WriteSegmentLibrary(const std::filesystem::path& path,
+                                const std::vector<TSegment>& segments) {
+    return WriteFileAtomically(path, std::as_bytes(std::span(segments)));
+}

@@ -1,0 +1,65 @@
+#include "file_io.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+
+std::string SystemError(const char* what, const std::filesystem::path& path) {
+    return std::string(what) + " " + Quoted(path) + ": " + std::strerror(errno);
+}
+
+bool WriteAll(int fd, std::span<const std::byte> bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+} // namespace
+
+TFileStatus ReadFileBytes(const std::filesystem::path& path, std::vector<std::byte>& bytes) {
+    bytes.clear();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return TFileStatus::Fail(SystemError("Cannot open", path));
+    std::byte buffer[65536];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return TFileStatus::Fail(SystemError("Cannot read", path));
+    return TFileStatus::Ok();
+}
+
+TFileStatus WriteFileAtomically(const std::filesystem::path& path,
+                                std::span<const std::byte> bytes) {
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return TFileStatus::Fail(SystemError("Cannot write", path));
+    // mkstemp makes the file private; give it the mode a plain create would.
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    bool ok = ::fchmod(fd, 0666 & ~mask) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    int writeErrno = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        writeErrno = errno;
+    }
+    if (ok && ::rename(temporary.c_str(), path.c_str()) == 0) return TFileStatus::Ok();
+    if (ok) writeErrno = errno;
+    ::unlink(temporary.c_str());
+    errno = writeErrno;
+    return TFileStatus::Fail(SystemError("Cannot write", path));
+}

@@ -1,0 +1,54 @@
+#include "numbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// from_chars takes no leading '+'.
+std::string_view WithoutPlus(std::string_view text) {
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
+    return text;
+}
+
+template <typename T> std::optional<T> Parse(std::string_view text, auto... format) {
+    text = WithoutPlus(Trimmed(text));
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value, format...);
+    if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::string FormatFixed2(double value) {
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+    // Hundredths exactly: a double times 100 fits the 64-bit mantissa of
+    // long double without rounding, so only the final rounding is made.
+    const long double hundredths = std::roundl(static_cast<long double>(value) * 100.0L);
+    if (hundredths == 0) return "0.00";
+    char digits[64];
+    std::snprintf(digits, sizeof digits, "%03.0Lf", std::fabs(hundredths));
+    std::string text = digits;
+    text.insert(text.size() - 2, 1, '.');
+    if (hundredths < 0) text.insert(text.begin(), '-');
+    return text;
+}
+
+std::optional<double> ParseDecimal(std::string_view text) {
+    std::optional<double> value = Parse<double>(text, std::chars_format::general);
+    if (value && !std::isfinite(*value)) return std::nullopt;
+    return value;
+}
+
+std::optional<int> ParseInteger(std::string_view text) { return Parse<int>(text); }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// A value with at least one integer digit, exactly two decimals and "." as
+// the decimal point (12.5 -> "12.50"), rounded half away from zero on the
+// value's exact decimal expansion; a value that rounds to zero has no sign.
+std::string FormatFixed2(double value);
+
+// A decimal number with "." as the decimal point, blanks around it allowed;
+// none when the text is not entirely a number.
+std::optional<double> ParseDecimal(std::string_view text);
+
+// A whole number in decimal, blanks around it allowed; none when the text is
+// not one or does not fit an int.
+std::optional<int> ParseInteger(std::string_view text);

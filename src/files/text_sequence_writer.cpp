@@ -1,0 +1,49 @@
+#include "text_sequence_writer.h"
+
+#include "common/numbers.h"
+#include "model/texts.h"
+
+namespace {
+
+std::string TitleLine(std::string_view separator, std::initializer_list<const char*> columns) {
+    std::string line = "#";
+    for (const char* column : columns) {
+        line += separator;
+        line += column;
+    }
+    return line;
+}
+
+} // namespace
+
+std::vector<std::string> QuadripoleLines(const TSequence& s, std::string_view separator) {
+    std::vector<std::string> lines;
+    lines.reserve(s.NbQuadripole + 1);
+    lines.push_back(TitleLine(separator, {"A", "B", "M", "N"}));
+    for (int i = 0; i < s.NbQuadripole && i < kMaxQuadripoles; ++i)
+        lines.push_back(std::to_string(i + 1) + std::string(separator) +
+                        QuadripoleLabel(s.Quadripoles[i], separator));
+    return lines;
+}
+
+std::vector<std::string> ElectrodeLines(const TSequence& s, std::string_view separator) {
+    std::vector<std::string> lines;
+    lines.push_back(TitleLine(separator, {"X", "Y", "Z"}));
+    const std::string sep(separator);
+    for (int slot = 1; slot <= kMaxElectrodeNumber; ++slot) {
+        const TElectrode& e = s.Electrodes[slot];
+        if (!e.IsListed()) continue;
+        lines.push_back(std::to_string(e.Number) + sep + FormatFixed2(e.X) + sep +
+                        FormatFixed2(e.Y) + sep + FormatFixed2(e.Z));
+    }
+    return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}

@@ -1,0 +1,150 @@
+#include "electrodes_used.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "common/numbers.h"
+#include "generation.h"
+#include "roll_along.h"
+
+namespace {
+
+constexpr const char* kOverlapSuffix = " ovelapping line(s)";
+constexpr const char* kInvalidNumber = "One of the numeric values is unvalide !!!";
+
+} // namespace
+
+int TSpinRange::Clamp(int value) const { return std::max(Min, std::min(value, Max)); }
+
+int FirstElectrodeMargin(int arrayType) {
+    switch (arrayType) {
+    case atDipoleDipole: return 4;
+    case atPoleDipole: return 3;
+    case atPolePole: return 2;
+    case atWennerSchlumberger: return 3;
+    case atWenner: return 3;
+    default: return 0; // no array has to fit after the first electrode
+    }
+}
+
+TElectrodesUsed::TElectrodesUsed(TSequence& given, TElectrodesUsedMode mode)
+    : given_(given), working_(std::make_unique<TSequence>(given)), mode_(mode),
+      firstElectrodeEnabled_(mode == emCreate), okEnabled_(mode == emCreate) {}
+
+void TElectrodesUsed::FormShow(const std::vector<std::string>& setNames) {
+    const TCable& cable = working_->Cable;
+    firstRange_ = {cable.LowestNode(), cable.HighestNode() - FirstElectrodeMargin(working_->ArrayType)};
+    firstElectrodeText_ = std::to_string(working_->FirstElectrode);
+    ShowCoordinatesOf(working_->FirstElectrode);
+    edit1Text_ = "0";
+    sequenceNames_ = setNames;
+    numberElectrodeText_ = std::to_string(working_->NbElectrode);
+    numberRange_ = {4, cable.HighestNode() - cable.LowestNode() + 1};
+    loaded_ = true;
+}
+
+void TElectrodesUsed::ShowCoordinatesOf(int electrode) {
+    const TElectrode& e = working_->ElectrodeOf(electrode);
+    editX_ = FormatFixed2(e.X);
+    editY_ = FormatFixed2(e.Y);
+    editZ_ = FormatFixed2(e.Z);
+}
+
+void TElectrodesUsed::FirstElectrodeTxtChange(std::string_view text) {
+    if (!loaded_) return;
+    int n = firstRange_.Clamp(ParseInteger(text).value_or(firstRange_.Min));
+    // A number in a gap between segments moves up to the next node. When no
+    // node follows in the table the first electrode stays as it was.
+    while (n <= kMaxElectrodeNumber && working_->ElectrodeOf(n).Kind == ekAbsent) ++n;
+    if (n >= 1 && n <= kMaxElectrodeNumber) working_->FirstElectrode = n;
+    n = working_->FirstElectrode;
+    firstElectrodeText_ = std::to_string(n);
+    ShowCoordinatesOf(n);
+    if (rollStart_ < kNoRollStart && mode_ != emMoveAlong)
+        overlappingText_ = std::to_string(rollStart_ - n + 1) + kOverlapSuffix;
+    edit1Text_ = editX_;
+}
+
+bool TElectrodesUsed::SequenceListBoxChange(const TSequence& previous) {
+    const int k = RollAlongStart(previous);
+    if (k < 1) return false;
+    int deepEnd[kLengths];
+    for (int i = 0; i < kLengths; ++i) {
+        deepEnd[i] = 0;
+        previous.FindElectrodeAt(previous.DeepEndX[i], previous.DeepEndY[i], deepEnd[i]);
+    }
+    rollStart_ = k;
+    const TSegment* segment = previous.Cable.SegmentOf(k);
+    if (segment && segment->Reversible != 0) {
+        // A reversible segment is laid again from its own first node.
+        rollStart_ = k - segment->FirstNode + 1;
+        if (previous.Cable.SegmentIndexOf(rollStart_) == -1) rollStart_ = segment->FirstNode;
+    }
+    PlaceRollStartAt(previous.Electrodes[k]);
+    for (int i = 0; i < kLengths; ++i) {
+        // A length with no electrode at its deep end (one the previous sequence
+        // did not use) has no limit; the remote electrode's X would drop all.
+        working_->RollLimitX[i] =
+            deepEnd[i] > 0 ? previous.Electrodes[deepEnd[i]].X : kNoRollLimit;
+    }
+    firstElectrodeEnabled_ = true;
+    if (mode_ == emRollAlong) {
+        firstElectrodeText_ = std::to_string(rollStart_);
+        firstRange_ = {std::max(working_->Cable.LowestNode(), rollStart_ - 3), rollStart_ + 1};
+    } else {
+        const TSegment* holding = previous.Cable.SegmentOf(working_->FirstElectrode);
+        firstElectrodeText_ =
+            std::to_string(holding ? holding->FirstNode : working_->FirstElectrode);
+    }
+    FirstElectrodeTxtChange(firstElectrodeText_);
+    okEnabled_ = true;
+    return true;
+}
+
+// The new line continues the previous one's frame: its electrode at the roll
+// start lies where the previous sequence's electrode target lies. A working
+// copy that was never laid out (its cable set freshly chosen) has no
+// positions to shift, so it is first laid out from its first node, on the
+// previous line's Y and Z.
+void TElectrodesUsed::PlaceRollStartAt(const TElectrode& target) {
+    TSequence& w = *working_;
+    if (!w.ElectrodeOf(rollStart_).IsListed() && w.FirstElectrode >= 1 &&
+        w.FirstElectrode <= kMaxElectrodeNumber) {
+        TElectrode& first = w.Electrodes[w.FirstElectrode];
+        first.Y = target.Y;
+        first.Z = target.Z;
+        LayOutElectrodes(w);
+    }
+    ShiftLineTo(w, rollStart_, target.X);
+}
+
+void TElectrodesUsed::SetCoordinateTexts(std::string x, std::string y, std::string z) {
+    editX_ = std::move(x);
+    editY_ = std::move(y);
+    editZ_ = std::move(z);
+}
+
+std::string TElectrodesUsed::OkBtnClick() {
+    const std::optional<double> x = ParseDecimal(editX_);
+    const std::optional<double> y = ParseDecimal(editY_);
+    const std::optional<double> z = ParseDecimal(editZ_);
+    const std::optional<double> moveX =
+        mode_ == emMoveAlong ? ParseDecimal(edit1Text_) : std::optional<double>(0);
+    if (!x || !y || !z || !moveX) return kInvalidNumber;
+
+    TSequence& w = *working_;
+    const int overlap = rollStart_ - w.FirstElectrode;
+    if (w.FirstElectrode >= 0 && w.FirstElectrode <= kMaxElectrodeNumber) {
+        TElectrode& first = w.Electrodes[w.FirstElectrode];
+        first.X = static_cast<float>(mode_ == emMoveAlong ? *moveX : *x);
+        first.Y = static_cast<float>(*y);
+        first.Z = static_cast<float>(*z);
+    }
+    if (mode_ == emRollAlong)
+        for (float& limit : w.RollLimitX) limit -= float(overlap) * w.Spacing[0];
+    const int m = std::max(4, numberRange_.Clamp(ParseInteger(numberElectrodeText_).value_or(1)));
+    w.NbElectrode = m;
+    numberElectrodeText_ = std::to_string(m);
+    given_ = w;
+    return {};
+}

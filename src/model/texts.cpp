@@ -1,0 +1,79 @@
+#include "texts.h"
+
+#include <cmath>
+
+#include "levels.h"
+
+namespace {
+
+// List index of each array type code 0..9; -1 where the code has no line.
+constexpr std::array<int, 10> kListIndexOfCode = {1, 2, 3, -1, 5, -1, 4, -1, -1, -1};
+
+std::string ElectrodeText(int number) { return number == 0 ? "Rem" : std::to_string(number); }
+
+} // namespace
+
+std::optional<int> ArrayListIndex(int arrayType) {
+    if (arrayType < 0 || arrayType >= int(kListIndexOfCode.size())) return std::nullopt;
+    int index = kListIndexOfCode[arrayType];
+    if (index < 0) return std::nullopt;
+    return index;
+}
+
+int ArrayTypeOfListIndex(int index) {
+    for (int code = 0; code < int(kListIndexOfCode.size()); ++code)
+        if (kListIndexOfCode[code] == index) return code;
+    return atNone;
+}
+
+std::string QuadripoleLabel(const TQuadripole& q, std::string_view separator) {
+    std::string label = " ";
+    label += ElectrodeText(q.A);
+    label += separator;
+    label += ElectrodeText(q.B);
+    label += separator;
+    label += ElectrodeText(q.M);
+    label += separator;
+    label += ElectrodeText(q.N);
+    label += "  ";
+    return label;
+}
+
+bool SameQuadripole(const TQuadripole& a, const TQuadripole& b) {
+    return a.A == b.A && a.B == b.B && a.M == b.M && a.N == b.N &&
+           a.SpacingIndex == b.SpacingIndex && a.Level == b.Level;
+}
+
+std::string SpacingText(const TSequence& s, int length, bool withSuffix) {
+    if (s.Spacing[0] < 0.001f) return " ";
+    long double ratio = static_cast<long double>(s.Spacing[length]) / s.Spacing[0];
+    if (!(std::fabs(ratio) < 1e18L)) ratio = 0; // a damaged record must not overflow the cast
+    std::string text = std::to_string(static_cast<long long>(ratio));
+    if (withSuffix) text += " x a";
+    return text;
+}
+
+std::string ModeText(const TSequence& s) { return s.Mode != 0 ? "Rho and Ip" : "Rho"; }
+
+std::string VmnRangeText(const TSequence& s) {
+    if (s.VmnRange < 0 || s.VmnRange >= int(kVmnRangeLines.size())) return "Unknown";
+    return std::string(kVmnRangeLines[s.VmnRange]);
+}
+
+std::string ArrayTypeText(const TSequence& s) {
+    std::optional<int> index = ArrayListIndex(s.ArrayType);
+    if (index && s.GridLineX != 0) index = *index + 6;
+    if (!index || *index >= int(kArrayListLines.size())) return "Mixed";
+    return std::string(kArrayListLines[*index]);
+}
+
+std::string LevelsText(const TSequence& s, int length, std::string_view separator) {
+    const uint32_t mask = s.LevelMask[length];
+    if (mask == 0) return "0";
+    std::string text;
+    for (int bit = LowestLevel(mask); bit <= HighestLevel(mask); ++bit) {
+        if (!text.empty()) text += separator;
+        text += std::to_string(bit + 1);
+    }
+    return text;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "sequence.h"
+
+// The array list as the user sees it, in list order.
+inline constexpr std::array<std::string_view, 6> kArrayListLines = {
+    "------------   2D Resistivity   ---------------",
+    "Dipole dipole",
+    "Pole dipole",
+    "Pole pole",
+    "Wenner",
+    "Wenner-Schlumberger",
+};
+
+inline constexpr std::array<std::string_view, 12> kVmnRangeLines = {
+    "Vmn Maximum", "Vmn High",   "Vmn Medium", "Vmn Low",    "Vmn =Save energy", "Vab = 12 V",
+    "Vab = 25 V",  "Vab = 50 V", "Vab = 100V", "Vab = 200V", "Vab = 400V",       "Vab = 800V",
+};
+
+inline constexpr std::array<int, 4> kTimeLines = {2000, 1000, 500, 250};
+
+// List index of an array type code; none for codes without a line.
+std::optional<int> ArrayListIndex(int arrayType);
+// Array type code of a list line; atNone for the header line or no line.
+int ArrayTypeOfListIndex(int index);
+
+std::string QuadripoleLabel(const TQuadripole& q, std::string_view separator);
+bool SameQuadripole(const TQuadripole& a, const TQuadripole& b);
+
+std::string SpacingText(const TSequence& s, int length, bool withSuffix);
+std::string ModeText(const TSequence& s);
+std::string VmnRangeText(const TSequence& s);
+std::string ArrayTypeText(const TSequence& s);
+std::string LevelsText(const TSequence& s, int length, std::string_view separator);
