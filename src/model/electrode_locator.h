@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,8 +26,13 @@ private:
         int16_t Slot;
     };
 
+    // First entry with X >= value, galloping out from the hint's entry:
+    // consecutive searches along a line land a few electrodes apart.
+    size_t LowerBound(double value, int hint) const;
+
     const TSequence& sequence_;
     std::vector<Entry> byX_; // active electrodes the scan can reach, sorted by X
+    std::vector<int32_t> entryOfSlot_; // index into byX_, -1 for other slots
     int lowest_;
     int highest_;
 };
