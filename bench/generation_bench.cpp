@@ -1,13 +1,12 @@
 // Worst cases of one sequence: a 600-node line at a = 1, dipole-dipole over
 // all 32 levels, which fills the 16000-entry quadripole table.
-#include <benchmark/benchmark.h>
-
-#include <memory>
-
 #include "model/electrode_locator.h"
 #include "model/generation.h"
 #include "model/geometry.h"
 #include "model/levels.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
@@ -42,7 +41,8 @@ void BM_GeometricFactorAll(benchmark::State& state) {
     GenerateQuadripoles(*s, false);
     for (auto _ : state) {
         long double sum = 0;
-        for (int i = 0; i < s->NbQuadripole; ++i) sum += GeometricFactor(*s, i);
+        for (int i = 0; i < s->NbQuadripole; ++i)
+            sum += GeometricFactor(*s, i);
         benchmark::DoNotOptimize(sum);
     }
 }

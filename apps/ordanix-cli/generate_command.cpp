@@ -1,6 +1,3 @@
-#include <memory>
-#include <ostream>
-
 #include "cable/cable_files.h"
 #include "cli.h"
 #include "common/file_io.h"
@@ -9,6 +6,9 @@
 #include "generate_options.h"
 #include "model/electrodes_used.h"
 #include "model/generation.h"
+
+#include <memory>
+#include <ostream>
 
 namespace {
 
@@ -50,7 +50,8 @@ void ApplyParameters(const TGenerateOptions& o, TSequence& s) {
     s.Spacing[0] = o.A;
     for (size_t i = 0; i < o.LengthMultipliers.size(); ++i)
         s.Spacing[i + 1] = float(o.LengthMultipliers[i]) * o.A;
-    for (size_t i = 0; i < o.LevelMasks.size(); ++i) s.LevelMask[i] = o.LevelMasks[i];
+    for (size_t i = 0; i < o.LevelMasks.size(); ++i)
+        s.LevelMask[i] = o.LevelMasks[i];
     if (o.Name) s.SetTitle(*o.Name);
     if (o.Time) s.Time = *o.Time;
     if (o.Stacks) {
@@ -135,8 +136,7 @@ int WriteOutputs(const TGenerateOptions& o, const TSequence& s, std::ostream& ou
 
 } // namespace
 
-int RunGenerateCommand(const std::vector<std::string>& args, std::ostream& out,
-                       std::ostream& err) {
+int RunGenerateCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
         const TGenerateOptions o = ParseGenerateOptions(args);
         if (o.Help) {

@@ -1,15 +1,15 @@
 #include "generate_options.h"
 
+#include "common/numbers.h"
+#include "model/levels.h"
+#include "model/sequence.h"
+#include "model/texts.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <string_view>
-
-#include "common/numbers.h"
-#include "model/levels.h"
-#include "model/sequence.h"
-#include "model/texts.h"
 
 const char* const kGenerateHelp = R"(Usage: ordanix-cli generate CABLE ARRAY [OPTIONS]
 
@@ -131,7 +131,7 @@ TSegment ParseSegment(const std::string& text) {
 
 int ParseArray(const std::string& text) {
     static const std::map<std::string, int> kArrays = {
-        {"dd", atDipoleDipole},        {"pd", atPoleDipole}, {"pp", atPolePole},
+        {"dd", atDipoleDipole},       {"pd", atPoleDipole}, {"pp", atPolePole},
         {"ws", atWennerSchlumberger}, {"wenner", atWenner},
     };
     auto it = kArrays.find(text);
@@ -176,7 +176,8 @@ uint32_t ParseLevelSet(const std::string& option, const std::string& spec) {
 
 void ParseLevels(const std::string& text, TGenerateOptions& o) {
     o.LevelMasks.clear();
-    for (const std::string& spec : Split(text, '/')) o.LevelMasks.push_back(ParseLevelSet("--levels", spec));
+    for (const std::string& spec : Split(text, '/'))
+        o.LevelMasks.push_back(ParseLevelSet("--levels", spec));
 }
 
 std::string ParseSeparator(const std::string& text) {
@@ -189,7 +190,8 @@ std::string ParseSeparator(const std::string& text) {
 std::array<std::string, 3> ParseXyz(const std::string& text) {
     std::vector<std::string> parts = Split(text, ',');
     if (parts.size() != 3) Fail("--xyz", text, "expected X,Y,Z");
-    for (const std::string& part : parts) Decimal("--xyz", part);
+    for (const std::string& part : parts)
+        Decimal("--xyz", part);
     return {parts[0], parts[1], parts[2]};
 }
 
@@ -210,7 +212,8 @@ void CheckCombination(const TGenerateOptions& o) {
     if (!o.RollAlong.empty() && !o.MoveAlong.empty())
         throw TUsageError("--roll-along and --move-along cannot be used together");
     if (o.Continues() && o.Xyz)
-        throw TUsageError("--xyz: a continued sequence takes its coordinates from the previous one");
+        throw TUsageError(
+            "--xyz: a continued sequence takes its coordinates from the previous one");
     if (!o.MoveAlong.empty() && !o.MoveX)
         throw TUsageError("--move-along needs --x X, the position of the first electrode");
     if (o.MoveX && o.MoveAlong.empty()) throw TUsageError("--x goes with --move-along");
@@ -276,7 +279,8 @@ TGenerateOptions ParseGenerateOptions(const std::vector<std::string>& args) {
         }
         auto setter = withValue.find(option);
         if (setter == withValue.end())
-            throw TUsageError("unknown option '" + option + "' (see 'ordanix-cli generate --help')");
+            throw TUsageError("unknown option '" + option +
+                              "' (see 'ordanix-cli generate --help')");
         if (!value) {
             if (i + 1 >= args.size()) throw TUsageError(option + ": a value is missing");
             value = args[++i];

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "cable/cable.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "cable/cable.h"
 
 // A bad argument: the text names the option and the problem.
 class TUsageError : public std::runtime_error {
@@ -20,9 +20,9 @@ struct TGenerateOptions {
     std::vector<TSegment> Segments; // --segment, in cable order
     std::string CableFile;          // --cable
     int ArrayType = -1;
-    float A = 0;                         // electrode spacing
-    std::vector<int> LengthMultipliers;  // D2, D3 as multiples of a
-    std::vector<uint32_t> LevelMasks;    // one per length
+    float A = 0;                        // electrode spacing
+    std::vector<int> LengthMultipliers; // D2, D3 as multiples of a
+    std::vector<uint32_t> LevelMasks;   // one per length
     std::optional<int> First;
     std::optional<int> Count;
     std::optional<std::array<std::string, 3>> Xyz; // as typed, read like the dialog's edits

@@ -1,8 +1,8 @@
 #include "cable.h"
 
-#include <algorithm>
-
 #include "common/fixed_text.h"
+
+#include <algorithm>
 
 TSegment::TSegment()
     : SegName{}, FirstNode(0), LastNode(0), NodeSpacing(0), Reversible(0), SegReserved(0) {
@@ -13,21 +13,29 @@ int TSegment::NodeCount() const {
     return IsEmpty() ? 0 : std::max(0, LastNode - FirstNode + 1);
 }
 
-std::string TSegment::Name() const { return FixedText(SegName); }
+std::string TSegment::Name() const {
+    return FixedText(SegName);
+}
 
-void TSegment::SetName(std::string_view name) { SetFixedText(SegName, name); }
+void TSegment::SetName(std::string_view name) {
+    SetFixedText(SegName, name);
+}
 
 TCable::TCable(std::string_view name) : CableReserved(0), CablePadding{}, Segments{}, CableName{} {
     SetName(name);
 }
 
-std::string TCable::Name() const { return FixedText(CableName); }
+std::string TCable::Name() const {
+    return FixedText(CableName);
+}
 
-void TCable::SetName(std::string_view name) { SetFixedText(CableName, name); }
+void TCable::SetName(std::string_view name) {
+    SetFixedText(CableName, name);
+}
 
 int TCable::UsedSegmentCount() const {
     return static_cast<int>(std::count_if(std::begin(Segments), std::end(Segments),
-                                           [](const TSegment& s) { return !s.IsEmpty(); }));
+                                          [](const TSegment& s) { return !s.IsEmpty(); }));
 }
 
 int TCable::LowestNode() const {

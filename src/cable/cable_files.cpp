@@ -1,15 +1,12 @@
 #include "cable_files.h"
 
+#include "common/file_io.h"
+
 #include <algorithm>
 #include <cstring>
 
-#include "common/file_io.h"
-
 TFileStatus ReadCableFile(const std::filesystem::path& path, TCable& cable) {
-    std::vector<std::byte> bytes;
-    if (TFileStatus status = ReadFileBytes(path, bytes); !status) return status;
-    std::memcpy(static_cast<void*>(&cable), bytes.data(), std::min(bytes.size(), sizeof(TCable)));
-    return TFileStatus::Ok();
+    return ReadImageOver(path, WritableBytesOf(cable));
 }
 
 TFileStatus WriteCableFile(const std::filesystem::path& path, const TCable& cable) {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <filesystem>
-#include <vector>
-
 #include "cable.h"
 #include "common/file_status.h"
+
+#include <filesystem>
+#include <vector>
 
 inline constexpr const char* kCableExtension = ".cbl";
 inline constexpr const char* kSegmentLibraryName = "Segments.org";

@@ -1,5 +1,6 @@
 #include "file_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,7 +10,9 @@
 
 namespace {
 
-std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+std::string Quoted(const std::filesystem::path& path) {
+    return "\"" + path.string() + "\"";
+}
 
 std::string SystemError(const char* what, const std::filesystem::path& path) {
     return std::string(what) + " " + Quoted(path) + ": " + std::strerror(errno);
@@ -38,6 +41,13 @@ TFileStatus ReadFileBytes(const std::filesystem::path& path, std::vector<std::by
     bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed) return TFileStatus::Fail(SystemError("Cannot read", path));
+    return TFileStatus::Ok();
+}
+
+TFileStatus ReadImageOver(const std::filesystem::path& path, std::span<std::byte> image) {
+    std::vector<std::byte> bytes;
+    if (TFileStatus status = ReadFileBytes(path, bytes); !status) return status;
+    std::copy_n(bytes.begin(), std::min(bytes.size(), image.size()), image.begin());
     return TFileStatus::Ok();
 }
 

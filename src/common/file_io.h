@@ -1,12 +1,13 @@
 #pragma once
 
+#include "file_status.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
-
-#include "file_status.h"
 
 // Reads the whole file into bytes.
 TFileStatus ReadFileBytes(const std::filesystem::path& path, std::vector<std::byte>& bytes);
@@ -17,10 +18,17 @@ TFileStatus ReadFileBytes(const std::filesystem::path& path, std::vector<std::by
 TFileStatus WriteFileAtomically(const std::filesystem::path& path,
                                 std::span<const std::byte> bytes);
 
+// Reads a record's file image over it. A short file fills only the bytes
+// present, the rest of the record keeps what it held; bytes beyond the
+// record are ignored. Nothing is checked: the images carry no header.
+TFileStatus ReadImageOver(const std::filesystem::path& path, std::span<std::byte> image);
+
 template <typename Record> std::span<const std::byte> BytesOf(const Record& record) {
+    static_assert(std::is_trivially_copyable_v<Record>, "only plain records are file images");
     return std::as_bytes(std::span(&record, 1));
 }
 
 template <typename Record> std::span<std::byte> WritableBytesOf(Record& record) {
+    static_assert(std::is_trivially_copyable_v<Record>, "only plain records are file images");
     return std::as_writable_bytes(std::span(&record, 1));
 }

@@ -8,8 +8,10 @@ namespace {
 
 std::string_view Trimmed(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
     return text;
 }
 
@@ -37,9 +39,9 @@ std::string FormatFixed2(double value) {
     // long double without rounding, so only the final rounding is made.
     const long double hundredths = std::roundl(static_cast<long double>(value) * 100.0L);
     if (hundredths == 0) return "0.00";
-    char digits[64];
-    std::snprintf(digits, sizeof digits, "%03.0Lf", std::fabs(hundredths));
-    std::string text = digits;
+    const long double magnitude = std::fabs(hundredths);
+    std::string text(std::snprintf(nullptr, 0, "%03.0Lf", magnitude), '\0');
+    std::snprintf(text.data(), text.size() + 1, "%03.0Lf", magnitude);
     text.insert(text.size() - 2, 1, '.');
     if (hundredths < 0) text.insert(text.begin(), '-');
     return text;
@@ -51,4 +53,6 @@ std::optional<double> ParseDecimal(std::string_view text) {
     return value;
 }
 
-std::optional<int> ParseInteger(std::string_view text) { return Parse<int>(text); }
+std::optional<int> ParseInteger(std::string_view text) {
+    return Parse<int>(text);
+}

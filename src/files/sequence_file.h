@@ -1,9 +1,9 @@
 #pragma once
 
-#include <filesystem>
-
 #include "common/file_status.h"
 #include "model/sequence.h"
+
+#include <filesystem>
 
 inline constexpr const char* kSequenceExtension = ".sqx";
 

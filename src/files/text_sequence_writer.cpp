@@ -1,5 +1,7 @@
 #include "text_sequence_writer.h"
 
+#include <algorithm>
+
 #include "common/numbers.h"
 #include "model/texts.h"
 
@@ -17,10 +19,12 @@ std::string TitleLine(std::string_view separator, std::initializer_list<const ch
 } // namespace
 
 std::vector<std::string> QuadripoleLines(const TSequence& s, std::string_view separator) {
+    // A damaged image may hold any count; only table entries are written.
+    const int count = std::clamp(s.NbQuadripole, 0, kMaxQuadripoles);
     std::vector<std::string> lines;
-    lines.reserve(s.NbQuadripole + 1);
+    lines.reserve(count + 1);
     lines.push_back(TitleLine(separator, {"A", "B", "M", "N"}));
-    for (int i = 0; i < s.NbQuadripole && i < kMaxQuadripoles; ++i)
+    for (int i = 0; i < count; ++i)
         lines.push_back(std::to_string(i + 1) + std::string(separator) +
                         QuadripoleLabel(s.Quadripoles[i], separator));
     return lines;

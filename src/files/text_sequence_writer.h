@@ -1,10 +1,10 @@
 #pragma once
 
+#include "model/sequence.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "model/sequence.h"
 
 // The two sections of a text sequence file, each a title line and one line per
 // entry, without line ends. Quadripoles: "#sAsBsMsN", then the number from 1

@@ -1,17 +1,21 @@
 #include "electrode_locator.h"
 
 #include <algorithm>
+#include <cmath>
 
 TElectrodeLocator::TElectrodeLocator(const TSequence& s)
     : sequence_(s), lowest_(std::max(0, s.Cable.LowestNode())),
       highest_(std::min(kMaxElectrodeNumber, s.Cable.HighestNode())) {
+    // An electrode without a position (NaN X, in a damaged record) matches no
+    // point and would break the ordering, so it is left out.
     for (int slot = 0; slot <= highest_; ++slot)
-        if (s.Electrodes[slot].Kind == ekActive)
+        if (s.Electrodes[slot].Kind == ekActive && !std::isnan(s.Electrodes[slot].X))
             byX_.push_back({s.Electrodes[slot].X, static_cast<int16_t>(slot)});
     std::stable_sort(byX_.begin(), byX_.end(),
                      [](const Entry& a, const Entry& b) { return a.X < b.X; });
     entryOfSlot_.assign(kElectrodeSlots, -1);
-    for (size_t i = 0; i < byX_.size(); ++i) entryOfSlot_[byX_[i].Slot] = static_cast<int32_t>(i);
+    for (size_t i = 0; i < byX_.size(); ++i)
+        entryOfSlot_[byX_[i].Slot] = static_cast<int32_t>(i);
 }
 
 size_t TElectrodeLocator::LowerBound(double value, int hint) const {
@@ -40,6 +44,10 @@ size_t TElectrodeLocator::LowerBound(double value, int hint) const {
     auto first = std::partition_point(byX_.begin() + low, byX_.begin() + high,
                                       [&](const Entry& e) { return double(e.X) < value; });
     return static_cast<size_t>(first - byX_.begin());
+}
+
+bool TElectrodeLocator::IsBeyondLine(float x) const {
+    return byX_.empty() || double(x) - double(byX_.back().X) >= 0.01;
 }
 
 bool TElectrodeLocator::Find(float x, float y, int& hint) const {

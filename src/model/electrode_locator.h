@@ -1,10 +1,10 @@
 #pragma once
 
+#include "sequence.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-#include "sequence.h"
 
 // Answers TSequence::FindElectrodeAt for a line that no longer changes, in
 // logarithmic time instead of a scan of the cable's node range. Generation
@@ -20,6 +20,9 @@ public:
 
     bool Find(float x, float y, int& hint) const;
 
+    // True when no electrode can be found at x or anywhere beyond it.
+    bool IsBeyondLine(float x) const;
+
 private:
     struct Entry {
         float X;
@@ -31,7 +34,7 @@ private:
     size_t LowerBound(double value, int hint) const;
 
     const TSequence& sequence_;
-    std::vector<Entry> byX_; // active electrodes the scan can reach, sorted by X
+    std::vector<Entry> byX_;           // active electrodes the scan can reach, sorted by X
     std::vector<int32_t> entryOfSlot_; // index into byX_, -1 for other slots
     int lowest_;
     int highest_;

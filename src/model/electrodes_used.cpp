@@ -1,11 +1,11 @@
 #include "electrodes_used.h"
 
-#include <algorithm>
-#include <optional>
-
 #include "common/numbers.h"
 #include "generation.h"
 #include "roll_along.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -14,16 +14,24 @@ constexpr const char* kInvalidNumber = "One of the numeric values is unvalide !!
 
 } // namespace
 
-int TSpinRange::Clamp(int value) const { return std::max(Min, std::min(value, Max)); }
+int TSpinRange::Clamp(int value) const {
+    return std::max(Min, std::min(value, Max));
+}
 
 int FirstElectrodeMargin(int arrayType) {
     switch (arrayType) {
-    case atDipoleDipole: return 4;
-    case atPoleDipole: return 3;
-    case atPolePole: return 2;
-    case atWennerSchlumberger: return 3;
-    case atWenner: return 3;
-    default: return 0; // no array has to fit after the first electrode
+    case atDipoleDipole:
+        return 4;
+    case atPoleDipole:
+        return 3;
+    case atPolePole:
+        return 2;
+    case atWennerSchlumberger:
+        return 3;
+    case atWenner:
+        return 3;
+    default:
+        return 0; // no array has to fit after the first electrode
     }
 }
 
@@ -33,7 +41,8 @@ TElectrodesUsed::TElectrodesUsed(TSequence& given, TElectrodesUsedMode mode)
 
 void TElectrodesUsed::FormShow(const std::vector<std::string>& setNames) {
     const TCable& cable = working_->Cable;
-    firstRange_ = {cable.LowestNode(), cable.HighestNode() - FirstElectrodeMargin(working_->ArrayType)};
+    firstRange_ = {cable.LowestNode(),
+                   cable.HighestNode() - FirstElectrodeMargin(working_->ArrayType)};
     firstElectrodeText_ = std::to_string(working_->FirstElectrode);
     ShowCoordinatesOf(working_->FirstElectrode);
     edit1Text_ = "0";
@@ -55,7 +64,8 @@ void TElectrodesUsed::FirstElectrodeTxtChange(std::string_view text) {
     int n = firstRange_.Clamp(ParseInteger(text).value_or(firstRange_.Min));
     // A number in a gap between segments moves up to the next node. When no
     // node follows in the table the first electrode stays as it was.
-    while (n <= kMaxElectrodeNumber && working_->ElectrodeOf(n).Kind == ekAbsent) ++n;
+    while (n <= kMaxElectrodeNumber && working_->ElectrodeOf(n).Kind == ekAbsent)
+        ++n;
     if (n >= 1 && n <= kMaxElectrodeNumber) working_->FirstElectrode = n;
     n = working_->FirstElectrode;
     firstElectrodeText_ = std::to_string(n);
@@ -81,12 +91,14 @@ bool TElectrodesUsed::SequenceListBoxChange(const TSequence& previous) {
         if (previous.Cable.SegmentIndexOf(rollStart_) == -1) rollStart_ = segment->FirstNode;
     }
     PlaceRollStartAt(previous.Electrodes[k]);
-    for (int i = 0; i < kLengths; ++i) {
-        // A length with no electrode at its deep end (one the previous sequence
-        // did not use) has no limit; the remote electrode's X would drop all.
-        working_->RollLimitX[i] =
-            deepEnd[i] > 0 ? previous.Electrodes[deepEnd[i]].X : kNoRollLimit;
-    }
+    // A length the previous sequence did not use, or with no electrode at its
+    // deep end, sets no limit: the remote electrode's X would drop all of it,
+    // and a stale deep end at X 0 could meet an electrode there.
+    const int previousLengths = LengthsInUse(previous);
+    for (int i = 0; i < kLengths; ++i)
+        working_->RollLimitX[i] = i < previousLengths && deepEnd[i] > 0
+                                      ? previous.Electrodes[deepEnd[i]].X
+                                      : kNoRollLimit;
     firstElectrodeEnabled_ = true;
     if (mode_ == emRollAlong) {
         firstElectrodeText_ = std::to_string(rollStart_);
@@ -141,7 +153,8 @@ std::string TElectrodesUsed::OkBtnClick() {
         first.Z = static_cast<float>(*z);
     }
     if (mode_ == emRollAlong)
-        for (float& limit : w.RollLimitX) limit -= float(overlap) * w.Spacing[0];
+        for (float& limit : w.RollLimitX)
+            limit -= float(overlap) * w.Spacing[0];
     const int m = std::max(4, numberRange_.Clamp(ParseInteger(numberElectrodeText_).value_or(1)));
     w.NbElectrode = m;
     numberElectrodeText_ = std::to_string(m);

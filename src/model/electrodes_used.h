@@ -1,11 +1,11 @@
 #pragma once
 
+#include "sequence.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "sequence.h"
 
 // Why the electrodes-used dialog was opened; also its help topic family.
 enum TElectrodesUsedMode {

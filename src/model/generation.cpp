@@ -1,12 +1,13 @@
 #include "generation.h"
 
-#include <array>
-#include <limits>
-
 #include "electrode_locator.h"
 #include "geometry.h"
 #include "levels.h"
 #include "texts.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
 
 std::string GenerationProblem(const TSequence& s) {
     if (!(s.Spacing[0] > 0.001f)) return "the electrode spacing must be above 0.001";
@@ -19,6 +20,13 @@ std::string GenerationProblem(const TSequence& s) {
     return {};
 }
 
+int LengthsInUse(const TSequence& s) {
+    int used = 0;
+    while (used < kLengths && s.Spacing[used] != 0 && s.LevelMask[used] != 0)
+        ++used;
+    return used;
+}
+
 namespace {
 
 bool WalksBackwards(int arrayType) {
@@ -29,29 +37,65 @@ bool WalksBackwards(int arrayType) {
 // (deepest - level) x a, so that a continuation drops what was measured.
 double ContinuationStep(int arrayType) {
     switch (arrayType) {
-    case atWennerSchlumberger: return 1.9998;
-    case atWenner: return 2.9998;
-    default: return 1.0;
+    case atWennerSchlumberger:
+        return 1.9998;
+    case atWenner:
+        return 2.9998;
+    default:
+        return 1.0;
     }
+}
+
+// Where an array's electrodes are searched after its first one: each search
+// lies one dipole length D or one level step n x a beyond the previous one.
+enum TStepKind { stDipole = 0, stLevel = 1, stNone = 2 };
+enum TRole { roleB = 0, roleM = 1, roleN = 2 };
+constexpr int kRoles = 3;
+
+struct TSearch {
+    TRole Role = roleB;
+    TStepKind Step = stNone;
+};
+
+struct TArrayGeometry {
+    int ArrayType;
+    bool RemoteA;
+    std::array<TSearch, 3> Searches;
+};
+
+constexpr TArrayGeometry kGeometries[] = {
+    {atDipoleDipole, false, {{{roleB, stDipole}, {roleM, stLevel}, {roleN, stDipole}}}},
+    {atPoleDipole, true, {{{roleM, stLevel}, {roleN, stDipole}}}},
+    {atPolePole, true, {{{roleN, stLevel}}}},
+    {atWennerSchlumberger, false, {{{roleM, stLevel}, {roleN, stDipole}, {roleB, stLevel}}}},
+    {atWenner, false, {{{roleM, stLevel}, {roleN, stLevel}, {roleB, stLevel}}}},
+};
+
+// None for a code without an array (an imported sequence): it emits nothing.
+const TArrayGeometry* GeometryOf(int arrayType) {
+    for (const TArrayGeometry& geometry : kGeometries)
+        if (geometry.ArrayType == arrayType) return &geometry;
+    return nullptr;
 }
 
 class TWalk {
 public:
     TWalk(TSequence& s, bool continuation, TQuadripoleSink* sink)
-        : s_(s), continuation_(continuation), sink_(sink), locator_(s), a_(s.Spacing[0]),
-          y0_(s.LineY), hint_(s.FirstElectrode) {}
+        : s_(s), continuation_(continuation), sink_(sink), geometry_(GeometryOf(s.ArrayType)),
+          locator_(s), a_(s.Spacing[0]), y0_(s.LineY), hint_(s.FirstElectrode) {}
 
     bool Run() {
         // A length not in use starts past the end of the line.
         std::array<float, kLengths> pos;
         pos.fill(kPastEnd);
-        int used = 0;
+        const int used = LengthsInUse(s_);
+        // The deep ends restart with the run; so does the first unused one's.
         for (int i = 0; i < kLengths; ++i) {
             s_.DeepEndX[i] = 0;
-            if (s_.Spacing[i] == 0 || s_.LevelMask[i] == 0) break;
-            pos[i] = s_.Electrodes[s_.FirstElectrode].X;
-            ++used;
+            if (i == used) break;
         }
+        for (int i = 0; i < used; ++i)
+            pos[i] = s_.Electrodes[s_.FirstElectrode].X;
         const bool backwards = WalksBackwards(s_.ArrayType);
         while (s_.NbQuadripole < kMaxQuadripoles) {
             if (PastEnd(pos[0]) && PastEnd(pos[1]) && PastEnd(pos[2])) return true;
@@ -67,8 +111,11 @@ public:
 private:
     static constexpr float kPastEnd = std::numeric_limits<float>::infinity();
 
-    // Written so that a damaged record (a NaN MaxX) ends the walk too.
-    bool PastEnd(float p) const { return !(p <= s_.MaxX); }
+    // MaxX only grows, so it may lie far beyond this run's line (or be NaN
+    // in a damaged record): the walk also ends where no electrode is left.
+    bool PastEnd(float p) const {
+        return !std::isfinite(p) || !(p <= s_.MaxX) || locator_.IsBeyondLine(p);
+    }
 
     // On a line far from the origin a small a can vanish in float32
     // rounding; such a position would never reach the end of the line.
@@ -103,60 +150,26 @@ private:
     // Searches the other electrodes of the array for level n; each search
     // position steps from the previous one, rounded to float32 each time.
     bool Locate(int i, int n, float p, int first, TQuadripole& q) {
-        const float d = s_.Spacing[i];
-        const float na = float(n) * a_;
-        int b = 0, m = 0, nn = 0;
-        auto at = [&](float x, int& electrode) {
+        if (!geometry_) return false;
+        const float steps[] = {s_.Spacing[i], float(n) * a_};
+        int16_t found[kRoles] = {0, 0, 0};
+        float x = p;
+        for (const TSearch& search : geometry_->Searches) {
+            if (search.Step == stNone) break;
+            x = x + steps[search.Step];
             if (!Find(x)) return false;
-            electrode = hint_;
-            return true;
-        };
+            found[search.Role] = static_cast<int16_t>(hint_);
+        }
         q = TQuadripole::Cleared();
-        switch (s_.ArrayType) {
-        case atDipoleDipole: {
-            const float xb = p + d, xm = xb + na, xn = xm + d;
-            if (!at(xb, b) || !at(xm, m) || !at(xn, nn)) return false;
-            q = Quadripole(first, b, m, nn);
-            break;
-        }
-        case atPoleDipole: {
-            const float xm = p + na, xn = xm + d;
-            if (!at(xm, m) || !at(xn, nn)) return false;
-            q = Quadripole(0, first, m, nn);
-            break;
-        }
-        case atPolePole: {
-            const float xn = p + na;
-            if (!at(xn, nn)) return false;
-            q = Quadripole(0, first, 0, nn);
-            break;
-        }
-        case atWennerSchlumberger: {
-            const float xm = p + na, xn = xm + d, xb = xn + na;
-            if (!at(xm, m) || !at(xn, nn) || !at(xb, b)) return false;
-            q = Quadripole(first, b, m, nn);
-            break;
-        }
-        case atWenner: {
-            const float xm = p + na, xn = xm + na, xb = xn + na;
-            if (!at(xm, m) || !at(xn, nn) || !at(xb, b)) return false;
-            q = Quadripole(first, b, m, nn);
-            break;
-        }
-        default: return false;
-        }
+        // The pole arrays keep the remote electrode in A and the moving
+        // current electrode in B; pole-pole's M stays remote too.
+        q.A = static_cast<int16_t>(geometry_->RemoteA ? 0 : first);
+        q.B = static_cast<int16_t>(geometry_->RemoteA ? first : found[roleB]);
+        q.M = found[roleM];
+        q.N = found[roleN];
         q.SpacingIndex = static_cast<int8_t>(i);
         q.Level = static_cast<int8_t>(n);
         return true;
-    }
-
-    static TQuadripole Quadripole(int a, int b, int m, int n) {
-        TQuadripole q = TQuadripole::Cleared();
-        q.A = static_cast<int16_t>(a);
-        q.B = static_cast<int16_t>(b);
-        q.M = static_cast<int16_t>(m);
-        q.N = static_cast<int16_t>(n);
-        return q;
     }
 
     bool AlreadyMeasured(int i, int n, int deepest, float p) const {
@@ -190,6 +203,7 @@ private:
     TSequence& s_;
     const bool continuation_;
     TQuadripoleSink* const sink_;
+    const TArrayGeometry* const geometry_;
     TElectrodeLocator locator_;
     const float a_;
     const float y0_;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "sequence.h"
+
+#include <string>
 
 // What generation draws on while it works: the pseudo-section chart of the
 // creation window is one. AddPoint gets what the chart frame's AddPoint takes.
@@ -19,6 +19,10 @@ public:
 // node of a used segment, NbElectrode at least 4, length 0 with at least one
 // level. Otherwise a sentence saying what is missing.
 std::string GenerationProblem(const TSequence& s);
+
+// How many lengths generation walks: the leading ones with a dipole length
+// and at least one level.
+int LengthsInUse(const TSequence& s);
 
 // Gives every node of the cable set its place on the line: NbElectrode nodes
 // from FirstElectrode on become active at equal steps a from the first

@@ -6,7 +6,9 @@ namespace {
 
 constexpr long double kTwoPi = 6.283185307179586L;
 
-bool IsReal(const TElectrode& e) { return e.Kind == ekActive || e.Kind == ekSkipped; }
+bool IsReal(const TElectrode& e) {
+    return e.Kind == ekActive || e.Kind == ekSkipped;
+}
 
 // 1/r between two electrodes as a float32, 0 unless both are real and apart.
 float InverseDistance(const TElectrode& p, const TElectrode& q) {
@@ -54,11 +56,16 @@ float QuadripoleAbscissa(const TSequence& s, const TQuadripole& q, int kind) {
     const double cAB = DipoleCentre(a, s.ElectrodeOf(q.B));
     const double cMN = DipoleCentre(m, s.ElectrodeOf(q.N));
     switch (kind) {
-    case akPlotPosition: return static_cast<float>((cAB + cMN) * 0.5);
-    case akCurrentHalf: return static_cast<float>(cAB - a.X);
-    case akPotentialHalf: return static_cast<float>(cMN - m.X);
-    case akDipoleDistance: return static_cast<float>(std::fabs(cMN - cAB));
-    default: return 0.0f;
+    case akPlotPosition:
+        return static_cast<float>((cAB + cMN) * 0.5);
+    case akCurrentHalf:
+        return static_cast<float>(cAB - a.X);
+    case akPotentialHalf:
+        return static_cast<float>(cMN - m.X);
+    case akDipoleDistance:
+        return static_cast<float>(std::fabs(cMN - cAB));
+    default:
+        return 0.0f;
     }
 }
 
@@ -72,37 +79,70 @@ long double DepthPolynomial(long double d, long double f, double c2, double c1, 
 
 } // namespace
 
-float PseudoDepth(const TSequence& s, const TQuadripole& q, int view) {
+namespace {
+
+// The level counted along the line (e = n x a) and in dipole lengths
+// (f = n x a / D); both are the bare level where the length is unknown.
+struct TLevelMeasures {
+    long double E;
+    long double F;
+    long double D;
+};
+
+TLevelMeasures MeasuresOf(const TSequence& s, const TQuadripole& q) {
     const long double n = q.Level;
     const long double a = s.Spacing[0];
     const bool knownLength = q.SpacingIndex >= 0 && q.SpacingIndex < kLengths;
     const long double d = knownLength ? s.Spacing[q.SpacingIndex] : 0.0L;
-    const long double e = d != 0 ? n * a : n;
-    const long double f = d != 0 ? n * a / d : n;
+    if (d == 0) return {n, n, d};
+    return {n * a, n * a / d, d};
+}
+
+float GeometricDepth(const TSequence& s, const TQuadripole& q) {
+    switch (s.ArrayType) {
+    case atDipoleDipole:
+    case atPoleDipole:
+    case atPolePole:
+        return QuadripoleAbscissa(s, q, akDipoleDistance) * 0.5f;
+    case atWennerSchlumberger:
+        return static_cast<float>(QuadripoleAbscissa(s, q, akPotentialHalf) +
+                                  MeasuresOf(s, q).E * 0.5L);
+    case atWenner:
+        return static_cast<float>(MeasuresOf(s, q).E);
+    default:
+        return static_cast<float>(q.Level);
+    }
+}
+
+float InvestigationDepth(const TSequence& s, const TQuadripole& q) {
+    const TLevelMeasures m = MeasuresOf(s, q);
+    switch (s.ArrayType) {
+    case atDipoleDipole:
+        return static_cast<float>(DepthPolynomial(m.D, m.F, -0.0018333, 0.27642, 0.1416933));
+    case atPoleDipole:
+    case atWennerSchlumberger:
+        return static_cast<float>(
+            DepthPolynomial(m.D, m.F, -0.000915179, 0.397614583, 0.127613095));
+    case atPolePole:
+        return static_cast<float>(m.E * 0.867);
+    case atWenner:
+        return static_cast<float>(m.E * 0.519);
+    default:
+        return static_cast<float>(m.E);
+    }
+}
+
+} // namespace
+
+float PseudoDepth(const TSequence& s, const TQuadripole& q, int view) {
     switch (view) {
     case dvLevel:
-        switch (s.ArrayType) {
-        case atDipoleDipole:
-        case atPoleDipole:
-        case atPolePole: return QuadripoleAbscissa(s, q, akDipoleDistance) * 0.5f;
-        case atWennerSchlumberger:
-            return static_cast<float>(QuadripoleAbscissa(s, q, akPotentialHalf) + e * 0.5L);
-        case atWenner: return static_cast<float>(e);
-        default: return static_cast<float>(n);
-        }
+        return GeometricDepth(s, q);
     case dvInvestigationDepth:
-        switch (s.ArrayType) {
-        case atDipoleDipole:
-            return static_cast<float>(DepthPolynomial(d, f, -0.0018333, 0.27642, 0.1416933));
-        case atPoleDipole:
-        case atWennerSchlumberger:
-            return static_cast<float>(
-                DepthPolynomial(d, f, -0.000915179, 0.397614583, 0.127613095));
-        case atPolePole: return static_cast<float>(e * 0.867);
-        case atWenner: return static_cast<float>(e * 0.519);
-        default: return static_cast<float>(e);
-        }
-    case dvGeometricFactor: return static_cast<float>(std::fabs(GeometricFactorOf(s, q)));
-    default: return 0.0f;
+        return InvestigationDepth(s, q);
+    case dvGeometricFactor:
+        return static_cast<float>(std::fabs(GeometricFactorOf(s, q)));
+    default:
+        return 0.0f;
     }
 }

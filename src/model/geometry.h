@@ -9,9 +9,9 @@ long double GeometricFactor(const TSequence& s, int index);
 long double GeometricFactorOf(const TSequence& s, const TQuadripole& q);
 
 enum TAbscissaKind {
-    akPlotPosition = 0, // midway between the two dipole centres
-    akCurrentHalf = 1,  // centre of A and B minus X of A
-    akPotentialHalf = 2, // centre of M and N minus X of M
+    akPlotPosition = 0,   // midway between the two dipole centres
+    akCurrentHalf = 1,    // centre of A and B minus X of A
+    akPotentialHalf = 2,  // centre of M and N minus X of M
     akDipoleDistance = 3, // distance between the dipole centres
 };
 float QuadripoleAbscissa(const TSequence& s, const TQuadripole& q, int kind);

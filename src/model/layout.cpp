@@ -1,12 +1,14 @@
-#include <cmath>
-
 #include "generation.h"
+
+#include <cmath>
 
 namespace {
 
 // Integer part plus 1 when a fraction remains; kept in float so that a
 // zero or absurd spacing in a cable file gives infinities, not overflow.
-float Ceil(float value) { return std::ceil(value); }
+float Ceil(float value) {
+    return std::ceil(value);
+}
 
 struct TLayoutWalk {
     TSequence& s;
@@ -61,13 +63,21 @@ void LayOutElectrodes(TSequence& s) {
     start.Kind = ekActive;
     const float a = s.Spacing[0];
     const float k = Ceil(a / first->NodeSpacing);
-    TLayoutWalk walk{s,       *first,  a, start.X, start.Y, start.Z,
+    TLayoutWalk walk{s,
+                     *first,
+                     a,
+                     start.X,
+                     start.Y,
+                     start.Z,
                      start.X - float(s.FirstElectrode - first->FirstNode) * a / k,
-                     a,       a};
+                     a,
+                     a};
     // From the first electrode's segment to the end of the table, then round
     // to node 1: earlier segments continue the line after the last node.
     const int firstNode = std::max<int>(first->FirstNode, 1);
-    for (int w = firstNode; w <= kMaxElectrodeNumber; ++w) walk.Visit(w, true);
-    for (int w = 1; w < firstNode; ++w) walk.Visit(w, false);
+    for (int w = firstNode; w <= kMaxElectrodeNumber; ++w)
+        walk.Visit(w, true);
+    for (int w = 1; w < firstNode; ++w)
+        walk.Visit(w, false);
     s.LineY = walk.y0;
 }

@@ -1,17 +1,17 @@
 #include "sequence.h"
 
+#include "common/fixed_text.h"
+
 #include <algorithm>
 #include <cmath>
 
-#include "common/fixed_text.h"
-
 TSequence::TSequence()
     : Cable(), Version(kSequenceVersion), Name{}, Area(0), Line(0), QMax(0), StackMin(3),
-      StackMax(6), Time(1000), Mode(0), ModePadding{}, VmnRange(4), ArrayType(atDipoleDipole),
-      Spacing{}, LevelMask{1, 0, 0}, RollLimitX{kNoRollLimit, kNoRollLimit, kNoRollLimit},
-      DeepEndX{}, DeepEndY{}, MaxX(kNotLaidOut), LineY(kNotLaidOut), GridLineX(0), GridLineY(0),
-      Electrodes{}, NbElectrode(0), FirstElectrode(0), LastElectrode(0), Quadripoles{},
-      NbQuadripole(0) {
+      StackMax(6), Time(1000), Mode(0), ModePadding{}, VmnRange(4),
+      ArrayType(atDipoleDipole), Spacing{}, LevelMask{1, 0, 0},
+      RollLimitX{kNoRollLimit, kNoRollLimit, kNoRollLimit}, DeepEndX{}, DeepEndY{},
+      MaxX(kNotLaidOut), LineY(kNotLaidOut), GridLineX(0), GridLineY(0), Electrodes{},
+      NbElectrode(0), FirstElectrode(0), LastElectrode(0), Quadripoles{}, NbQuadripole(0) {
     SetTitle(kNoName);
     ClearQuadripoles();
 }
@@ -21,9 +21,13 @@ bool TElectrode::IsActiveAt(float x, float y) const {
            std::fabs(double(Y) - double(y)) < 0.01;
 }
 
-std::string TSequence::Title() const { return FixedText(Name); }
+std::string TSequence::Title() const {
+    return FixedText(Name);
+}
 
-void TSequence::SetTitle(std::string_view title) { SetFixedText(Name, title); }
+void TSequence::SetTitle(std::string_view title) {
+    SetFixedText(Name, title);
+}
 
 const TElectrode& TSequence::ElectrodeOf(int number) const {
     static const TElectrode absent{};

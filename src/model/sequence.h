@@ -1,14 +1,14 @@
 #pragma once
 
+#include "cable/cable.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
 
-#include "cable/cable.h"
-
-inline constexpr int kElectrodeSlots = 2000;  // numbers 1..1999, slot 0 is the remote
+inline constexpr int kElectrodeSlots = 2000; // numbers 1..1999, slot 0 is the remote
 inline constexpr int kMaxElectrodeNumber = kElectrodeSlots - 1;
 inline constexpr int kMaxQuadripoles = 16000;
 inline constexpr int kLengths = 3;

@@ -1,15 +1,17 @@
 #include "texts.h"
 
-#include <cmath>
-
 #include "levels.h"
+
+#include <cmath>
 
 namespace {
 
 // List index of each array type code 0..9; -1 where the code has no line.
 constexpr std::array<int, 10> kListIndexOfCode = {1, 2, 3, -1, 5, -1, 4, -1, -1, -1};
 
-std::string ElectrodeText(int number) { return number == 0 ? "Rem" : std::to_string(number); }
+std::string ElectrodeText(int number) {
+    return number == 0 ? "Rem" : std::to_string(number);
+}
 
 } // namespace
 
@@ -21,6 +23,7 @@ std::optional<int> ArrayListIndex(int arrayType) {
 }
 
 int ArrayTypeOfListIndex(int index) {
+    if (index < 0) return atNone; // -1 also marks codes without a line
     for (int code = 0; code < int(kListIndexOfCode.size()); ++code)
         if (kListIndexOfCode[code] == index) return code;
     return atNone;
@@ -53,7 +56,9 @@ std::string SpacingText(const TSequence& s, int length, bool withSuffix) {
     return text;
 }
 
-std::string ModeText(const TSequence& s) { return s.Mode != 0 ? "Rho and Ip" : "Rho"; }
+std::string ModeText(const TSequence& s) {
+    return s.Mode != 0 ? "Rho and Ip" : "Rho";
+}
 
 std::string VmnRangeText(const TSequence& s) {
     if (s.VmnRange < 0 || s.VmnRange >= int(kVmnRangeLines.size())) return "Unknown";

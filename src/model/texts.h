@@ -1,11 +1,11 @@
 #pragma once
 
+#include "sequence.h"
+
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "sequence.h"
 
 // The array list as the user sees it, in list order.
 inline constexpr std::array<std::string_view, 6> kArrayListLines = {

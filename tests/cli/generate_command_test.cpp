@@ -1,1 +1,452 @@
+#include "cable/cable_files.h"
+#include "cli.h"
+#include "files/sequence_file.h"
+#include "model/sequence.h"
+#include "model/texts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <tuple>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Nodes 1-48, 5 apart, as two cables of 24; dipole-dipole, a = 5, levels 1-3:
+// electrodes at X 0 ... 235 and 45 + 44 + 43 quadripoles.
+const std::vector<std::string> kLine = {"--segment", "S1:1-24:5", "--segment", "S2:25-48:5",
+                                        "--array",   "dd",        "--spacing", "5",
+                                        "--levels",  "1-3"};
+
+std::vector<std::string> Generate(std::vector<std::string> extra,
+                                  const std::vector<std::string>& base = kLine) {
+    std::vector<std::string> args{"generate"};
+    args.insert(args.end(), base.begin(), base.end());
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Lines of a text that must end every line with CR LF; a bare CR or LF fails.
+std::vector<std::string> CrLfLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) {
+            ADD_FAILURE() << "text does not end with CR LF";
+            break;
+        }
+        std::string line = text.substr(start, end - start);
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "bare line end in: " << line;
+        lines.push_back(std::move(line));
+        start = end + 2;
+    }
+    return lines;
+}
+
+std::unique_ptr<TSequence> ReadSqx(const fs::path& path) {
+    auto s = std::make_unique<TSequence>();
+    const TFileStatus status = ReadSequenceFile(path, *s);
+    EXPECT_TRUE(status.IsOk()) << status.Error();
+    return s;
+}
+
+// Positions (in hundredths) of the first electrodes of one level's columns.
+std::set<long> Columns(const TSequence& s, int level) {
+    std::set<long> columns;
+    for (int i = 0; i < s.NbQuadripole; ++i)
+        if (s.Quadripoles[i].Level == level)
+            columns.insert(std::lround(s.Electrodes[s.Quadripoles[i].A].X * 100));
+    return columns;
+}
+
+class GenerateCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        dir_ = fs::path(::testing::TempDir()) /
+               ("ordanix_generate_" + std::to_string(::getpid()) + "_" + name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+    int Run(const std::vector<std::string>& args) {
+        out_.str("");
+        err_.str("");
+        return RunOrdanixCli(args, out_, err_);
+    }
+
+    // The first sequence of a line, saved as first.sqx.
+    void GenerateFirst() {
+        ASSERT_EQ(Run(Generate({"--sqx", Path("first.sqx"), "--out", Path("first.txt")})), kExitOk)
+            << err_.str();
+    }
+
+    void ExpectOneErrorLineNaming(const std::string& argument) const {
+        const std::string err = err_.str();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_TRUE(err.ends_with("\n")) << err;
+        EXPECT_NE(err.find(argument), std::string::npos) << err;
+        EXPECT_EQ(out_.str(), "");
+    }
+
+    fs::path dir_;
+    std::ostringstream out_, err_;
+};
+
+// ---------------------------------------------------------------------------
+// Help
+
+TEST_F(GenerateCommand, HelpTextsDocumentEveryOption) {
+    ASSERT_EQ(Run({"--help"}), kExitOk);
+    EXPECT_NE(out_.str().find("generate"), std::string::npos);
+
+    ASSERT_EQ(Run({"generate", "--help"}), kExitOk);
+    EXPECT_EQ(err_.str(), "");
+    for (const char* option :
+         {"--segment",    "--cable", "--array", "--spacing",   "--levels", "--first",
+          "--count",      "--xyz",   "--name",  "--separator", "--time",   "--stacks",
+          "--qmax",       "--ip",    "--vmn",   "--area",      "--line",   "--roll-along",
+          "--move-along", "--x",     "--out",   "--sqx"})
+        EXPECT_NE(out_.str().find(std::string(option) + " "), std::string::npos) << option;
+}
+
+TEST_F(GenerateCommand, UnknownCommandIsRefused) {
+    EXPECT_EQ(Run({"generat"}), kExitUsage);
+    ExpectOneErrorLineNaming("generat");
+}
+
+// ---------------------------------------------------------------------------
+// Bad arguments: one line on stderr naming the argument, exit 2, no file.
+
+struct TBadArgumentCase {
+    const char* Name;
+    std::vector<std::string> Args; // "@name" is a file in the test's folder
+    const char* Named;
+};
+
+class GenerateBadArgument : public GenerateCommand,
+                            public ::testing::WithParamInterface<TBadArgumentCase> {};
+
+TEST_P(GenerateBadArgument, NamesItAndWritesNothing) {
+    const TBadArgumentCase& c = GetParam();
+    std::vector<std::string> args{"generate"};
+    for (const std::string& arg : c.Args)
+        args.push_back(arg[0] == '@' ? Path(arg.substr(1)) : arg);
+    args.insert(args.end(), {"--out", Path("out.txt"), "--sqx", Path("out.sqx")});
+
+    EXPECT_EQ(Run(args), kExitUsage);
+    ExpectOneErrorLineNaming(c.Named);
+    EXPECT_FALSE(fs::exists(Path("out.txt")));
+    EXPECT_FALSE(fs::exists(Path("out.sqx")));
+}
+
+std::vector<std::string> Line(std::vector<std::string> replaced) {
+    // kLine with --array, --spacing or --levels replaced, others appended
+    std::vector<std::string> args = kLine;
+    for (size_t i = 0; i + 1 < replaced.size(); i += 2) {
+        auto it = std::find(args.begin(), args.end(), replaced[i]);
+        if (it != args.end() && replaced[i] != "--segment")
+            *(it + 1) = replaced[i + 1];
+        else
+            args.insert(args.end(), {replaced[i], replaced[i + 1]});
+    }
+    return args;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, GenerateBadArgument,
+    ::testing::Values(
+        TBadArgumentCase{"unknown_array", Line({"--array", "dp"}), "--array"},
+        TBadArgumentCase{"spacing_zero", Line({"--spacing", "0"}), "--spacing"},
+        TBadArgumentCase{"second_length_not_a_multiple", Line({"--spacing", "5,12"}), "--spacing"},
+        TBadArgumentCase{"level_zero", Line({"--levels", "0"}), "--levels"},
+        TBadArgumentCase{"level_33", Line({"--levels", "1-33"}), "--levels"},
+        TBadArgumentCase{"levels_for_one_length_of_two",
+                         Line({"--spacing", "5,10", "--levels", "1-3"}), "--levels"},
+        TBadArgumentCase{"first_in_a_gap",
+                         {"--segment", "S1:1-24:5", "--segment", "S2:31-54:5", "--array", "dd",
+                          "--spacing", "5", "--levels", "1", "--first", "27"},
+                         "--first"},
+        TBadArgumentCase{"first_leaves_no_room", Line({"--first", "46"}), "--first"},
+        TBadArgumentCase{"count_beyond_cable", Line({"--count", "60"}), "--count"},
+        TBadArgumentCase{"overlapping_segments",
+                         {"--segment", "S1:1-24:5", "--segment", "S2:20-40:5", "--array", "dd",
+                          "--spacing", "5", "--levels", "1"},
+                         "--segment"},
+        TBadArgumentCase{
+            "unreadable_cable",
+            {"--cable", "@missing.cbl", "--array", "dd", "--spacing", "5", "--levels", "1"},
+            "--cable"},
+        TBadArgumentCase{"x_without_move_along", Line({"--x", "100"}), "--x"},
+        TBadArgumentCase{"move_along_without_x", Line({"--move-along", "@first.sqx"}),
+                         "--move-along"},
+        TBadArgumentCase{"missing_previous_sequence", Line({"--roll-along", "@missing.sqx"}),
+                         "--roll-along"},
+        TBadArgumentCase{"xyz_on_a_continued_line",
+                         Line({"--roll-along", "@first.sqx", "--xyz", "1,2,3"}), "--xyz"},
+        TBadArgumentCase{"xyz_not_numbers", Line({"--xyz", "1,a,3"}), "--xyz"},
+        TBadArgumentCase{"time_not_offered", Line({"--time", "300"}), "--time"},
+        TBadArgumentCase{"unknown_separator", Line({"--separator", "semicolon"}), "--separator"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(GenerateCommand, RollAlongFirstOutsideOfferedRangeIsRefused) {
+    GenerateFirst();
+    // The first sequence stops at electrode 43: 40 to 44 are offered.
+    EXPECT_EQ(Run(Generate(
+                  {"--roll-along", Path("first.sqx"), "--first", "39", "--sqx", Path("next.sqx")})),
+              kExitUsage);
+    ExpectOneErrorLineNaming("--first");
+    EXPECT_FALSE(fs::exists(Path("next.sqx")));
+}
+
+TEST_F(GenerateCommand, RollAlongOnANeverGeneratedSequenceIsRefused) {
+    auto blank = std::make_unique<TSequence>();
+    ASSERT_TRUE(WriteSequenceFile(Path("blank.sqx"), *blank).IsOk());
+    EXPECT_EQ(Run(Generate({"--roll-along", Path("blank.sqx"), "--sqx", Path("next.sqx")})),
+              kExitUsage);
+    ExpectOneErrorLineNaming("--roll-along");
+    EXPECT_FALSE(fs::exists(Path("next.sqx")));
+}
+
+// ---------------------------------------------------------------------------
+// Good runs
+
+TEST_F(GenerateCommand, WritesElectrodesThenQuadripolesAndTheImage) {
+    ASSERT_EQ(Run(Generate({"--out", Path("line.txt"), "--sqx", Path("line.sqx")})), kExitOk)
+        << err_.str();
+    EXPECT_EQ(err_.str(), "");
+    EXPECT_EQ(out_.str(), "");
+
+    const std::vector<std::string> lines = CrLfLines(ReadText(Path("line.txt")));
+    ASSERT_EQ(lines.size(), 1u + 48 + 1 + 132);
+    EXPECT_EQ(lines[0], "#,X,Y,Z");
+    EXPECT_EQ(lines[1], "1,0.00,0.00,0.00");
+    EXPECT_EQ(lines[48], "48,235.00,0.00,0.00");
+    EXPECT_EQ(lines[49], "#,A,B,M,N");
+    EXPECT_EQ(lines[50], "1, 1,2,3,4  ");
+    EXPECT_EQ(lines[51], "2, 1,2,4,5  ");
+    EXPECT_EQ(lines[52], "3, 1,2,5,6  ");
+    EXPECT_EQ(lines[53], "4, 2,3,4,5  ");
+    EXPECT_EQ(lines.back(), "132, 45,46,47,48  ");
+
+    EXPECT_EQ(fs::file_size(Path("line.sqx")), 225608u);
+    auto s = ReadSqx(Path("line.sqx"));
+    EXPECT_EQ(s->ArrayType, atDipoleDipole);
+    EXPECT_EQ(s->Spacing[0], 5);
+    EXPECT_EQ(s->LevelMask[0], 0b111u);
+    EXPECT_EQ(s->FirstElectrode, 1);
+    EXPECT_EQ(s->NbElectrode, 48);
+    EXPECT_EQ(s->Cable.Segments[1].Name(), "S2");
+    ASSERT_EQ(s->NbQuadripole, 132);
+    for (int i = 0; i < s->NbQuadripole; ++i)
+        EXPECT_EQ(lines[50 + i],
+                  std::to_string(i + 1) + "," + QuadripoleLabel(s->Quadripoles[i], ","));
+}
+
+TEST_F(GenerateCommand, CableFileGivesTheSameSequenceAsItsSegments) {
+    ASSERT_EQ(Run(Generate({})), kExitOk) << err_.str();
+    const std::string fromSegments = out_.str();
+
+    TCable cable("Line");
+    for (auto [name, first, last] : {std::tuple{"S1", 1, 24}, std::tuple{"S2", 25, 48}}) {
+        TSegment segment;
+        segment.SetName(name);
+        segment.FirstNode = static_cast<int16_t>(first);
+        segment.LastNode = static_cast<int16_t>(last);
+        segment.NodeSpacing = 5;
+        cable.Append(segment);
+    }
+    ASSERT_TRUE(WriteCableFile(Path("line.cbl"), cable).IsOk());
+    ASSERT_EQ(Run({"generate", "--cable", Path("line.cbl"), "--array", "dd", "--spacing", "5",
+                   "--levels", "1-3"}),
+              kExitOk)
+        << err_.str();
+    EXPECT_EQ(out_.str(), fromSegments);
+}
+
+TEST_F(GenerateCommand, SeparatorSplitsEveryLine) {
+    const struct {
+        const char* Name;
+        const char* Separator;
+    } cases[] = {{"comma", ","}, {"space", " "}, {"tab", "\t"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_EQ(Run(Generate({"--separator", c.Name})), kExitOk) << err_.str();
+        const std::vector<std::string> lines = CrLfLines(out_.str());
+        ASSERT_EQ(lines.size(), 182u);
+        const std::string s = c.Separator;
+        EXPECT_EQ(lines[0], "#" + s + "X" + s + "Y" + s + "Z");
+        EXPECT_EQ(lines[2], "2" + s + "5.00" + s + "0.00" + s + "0.00");
+        EXPECT_EQ(lines[49], "#" + s + "A" + s + "B" + s + "M" + s + "N");
+        EXPECT_EQ(lines[50], "1" + s + " 1" + s + "2" + s + "3" + s + "4  ");
+    }
+}
+
+TEST_F(GenerateCommand, SettingsAndPlacementReachTheRecord) {
+    ASSERT_EQ(Run(Generate(
+                  {"--name", "North line",    "--time",  "500",     "--stacks", "5,3",     "--qmax",
+                   "7",      "--ip",          "--vmn",   "9",       "--area",   "1.5",     "--line",
+                   "-2",     "--xyz",         "10,20,3", "--first", "5",        "--count", "10",
+                   "--sqx",  Path("line.sqx")})),
+              kExitOk)
+        << err_.str();
+    auto s = ReadSqx(Path("line.sqx"));
+    EXPECT_EQ(s->Title(), "North line");
+    EXPECT_EQ(s->Time, 500);
+    EXPECT_EQ(s->StackMin, 5);
+    EXPECT_EQ(s->StackMax, 5); // never below the minimum
+    EXPECT_EQ(s->QMax, 7);
+    EXPECT_EQ(s->Mode, 1);
+    EXPECT_EQ(s->VmnRange, 9);
+    EXPECT_EQ(s->Area, 1.5f);
+    EXPECT_EQ(s->Line, -2.0f);
+
+    EXPECT_EQ(s->FirstElectrode, 5);
+    EXPECT_EQ(s->LastElectrode, 14);
+    const TElectrode& first = s->Electrodes[5];
+    EXPECT_EQ(first.X, 10);
+    EXPECT_EQ(first.Y, 20);
+    EXPECT_EQ(first.Z, 3);
+    for (int n = 1; n <= 48; ++n)
+        EXPECT_EQ(s->Electrodes[n].Kind, n >= 5 && n <= 14 ? ekActive : ekSkipped) << n;
+
+    const std::vector<std::string> lines = CrLfLines(out_.str());
+    ASSERT_GE(lines.size(), 51u);
+    EXPECT_EQ(lines[5], "5,10.00,20.00,3.00");
+    EXPECT_EQ(lines[50], "1, 5,6,7,8  ");
+}
+
+// ---------------------------------------------------------------------------
+// Continuing a line from a saved sequence
+
+struct TRollAlongCase {
+    const char* First; // nullptr: the proposed first electrode
+    int FirstElectrode;
+    int Shared; // columns of each level measured by both sequences
+};
+
+class GenerateRollAlong : public GenerateCommand,
+                          public ::testing::WithParamInterface<TRollAlongCase> {};
+
+// The first sequence's deepest columns end at electrode 43 (X 210). The
+// second one lays the same cables from the chosen electrode on, the first
+// cable carried to the far end.
+TEST_P(GenerateRollAlong, ContinuesTheLineWithoutGap) {
+    const TRollAlongCase& c = GetParam();
+    GenerateFirst();
+    std::vector<std::string> extra{"--roll-along", Path("first.sqx"), "--sqx", Path("next.sqx")};
+    if (c.First) extra.insert(extra.end(), {"--first", c.First});
+    ASSERT_EQ(Run(Generate(extra)), kExitOk) << err_.str();
+
+    auto first = ReadSqx(Path("first.sqx"));
+    auto next = ReadSqx(Path("next.sqx"));
+    EXPECT_EQ(next->FirstElectrode, c.FirstElectrode);
+    EXPECT_EQ(next->Electrodes[c.FirstElectrode].X, 210.0f + float(c.FirstElectrode - 43) * 5);
+    EXPECT_EQ(next->Electrodes[1].X, 240);
+    EXPECT_EQ(next->RollLimitX[0], 210.0f - float(43 - c.FirstElectrode) * 5);
+
+    for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const std::set<long> before = Columns(*first, level), after = Columns(*next, level);
+        ASSERT_FALSE(after.empty());
+        std::vector<long> both;
+        std::set_intersection(before.begin(), before.end(), after.begin(), after.end(),
+                              std::back_inserter(both));
+        EXPECT_EQ(int(both.size()), c.Shared);
+        // No gap: the new columns start at most one step after the old ones end.
+        EXPECT_LE(*after.begin(), *before.rbegin() + 500);
+        EXPECT_GT(*after.rbegin(), *before.rbegin());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstElectrodes, GenerateRollAlong,
+                         ::testing::Values(TRollAlongCase{nullptr, 43, 1},
+                                           TRollAlongCase{"41", 41, 3},
+                                           TRollAlongCase{"44", 44, 0}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.FirstElectrode);
+                         });
+
+TEST_F(GenerateCommand, MoveAlongPlacesTheCableAtX) {
+    GenerateFirst();
+    const struct {
+        const char* X;
+        int Quadripoles;
+    } cases[] = {
+        {"240", 132}, // right after the first sequence: nothing measured twice
+        // all levels at 200 and 205, levels 1-2 at 210 and level 1 at 215 dropped
+        {"200", 123},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("--x ") + c.X);
+        ASSERT_EQ(Run(Generate(
+                      {"--move-along", Path("first.sqx"), "--x", c.X, "--sqx", Path("next.sqx")})),
+                  kExitOk)
+            << err_.str();
+        auto next = ReadSqx(Path("next.sqx"));
+        EXPECT_EQ(next->FirstElectrode, 1);
+        EXPECT_EQ(next->Electrodes[1].X, std::stof(c.X));
+        EXPECT_EQ(next->RollLimitX[0], 210);
+        EXPECT_EQ(next->NbQuadripole, c.Quadripoles);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The program as a process
+
+int RunProcess(const std::string& arguments, const fs::path& dir) {
+    const std::string command = std::string("'") + ORDANIX_CLI_PATH + "' " + arguments + " >'" +
+                                (dir / "stdout").string() + "' 2>'" + (dir / "stderr").string() +
+                                "'";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(GenerateCommand, ProcessExitsWithTwoAndWritesNothingOnABadArgument) {
+    EXPECT_EQ(RunProcess("generate --segment S1:1-48:5 --array xx --spacing 5 --levels 1 --out '" +
+                             Path("line.txt") + "'",
+                         dir_),
+              kExitUsage);
+    EXPECT_EQ(ReadText(dir_ / "stdout"), "");
+    const std::string err = ReadText(dir_ / "stderr");
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("--array"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(Path("line.txt")));
+}
+
+TEST_F(GenerateCommand, ProcessWritesTheTextToStandardOutput) {
+    ASSERT_EQ(Run(Generate({})), kExitOk);
+    EXPECT_EQ(RunProcess("generate --segment S1:1-24:5 --segment S2:25-48:5 --array dd "
+                         "--spacing 5 --levels 1-3",
+                         dir_),
+              kExitOk);
+    EXPECT_EQ(ReadText(dir_ / "stderr"), "");
+    EXPECT_EQ(ReadText(dir_ / "stdout"), out_.str());
+}
+
+} // namespace

@@ -1,1 +1,575 @@
+#include "model/electrodes_used.h"
+#include "model/generation.h"
+#include "model/roll_along.h"
+#include "model/sequence.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <initializer_list>
+#include <limits>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TSegmentRange {
+    const char* Name;
+    int First;
+    int Last;
+    bool Reversible = false;
+};
+
+// Every segment 5 apart.
+TCable MakeCable(std::initializer_list<TSegmentRange> ranges) {
+    TCable cable("Line");
+    for (const TSegmentRange& setup : ranges) {
+        TSegment segment;
+        segment.SetName(setup.Name);
+        segment.FirstNode = static_cast<int16_t>(setup.First);
+        segment.LastNode = static_cast<int16_t>(setup.Last);
+        segment.NodeSpacing = 5;
+        segment.Reversible = setup.Reversible ? 1 : 0;
+        cable.Append(segment);
+    }
+    return cable;
+}
+
+const TCable kLine48 = MakeCable({{"S1", 1, 24}, {"S2", 25, 48}});
+
+// A sequence on the cable with its nodes freshly chosen: a = 5, the given
+// array type and level 1 to levels of the first length.
+std::unique_ptr<TSequence> NewSequence(const TCable& cable, int arrayType = atDipoleDipole,
+                                       int levels = 1) {
+    auto s = std::make_unique<TSequence>();
+    s->ChooseCableSet(cable);
+    s->ArrayType = arrayType;
+    s->Spacing[0] = 5;
+    s->LevelMask[0] = (1u << levels) - 1;
+    return s;
+}
+
+// A previous sequence, generated from its first node placed at (x, y, z) with
+// count electrodes.
+std::unique_ptr<TSequence> Previous(const TCable& cable, int count, float x, float y = 20,
+                                    float z = 3, int levels = 1) {
+    auto p = NewSequence(cable, atDipoleDipole, levels);
+    p->NbElectrode = count;
+    p->Electrodes[p->FirstElectrode].X = x;
+    p->Electrodes[p->FirstElectrode].Y = y;
+    p->Electrodes[p->FirstElectrode].Z = z;
+    GenerateQuadripoles(*p, false);
+    return p;
+}
+
+// Electrodes 1-33 at X 100 ... 260, Y 20, Z 3; the last level-1 column starts
+// at 245, electrode 30.
+std::unique_ptr<TSequence> PreviousEndingAt30() {
+    return Previous(kLine48, 33, 100);
+}
+
+bool SameRecord(const TSequence& a, const TSequence& b) {
+    return std::memcmp(&a, &b, sizeof(TSequence)) == 0;
+}
+
+std::string Overlap(int shared) {
+    return std::to_string(shared) + " ovelapping line(s)";
+}
+
+// ---------------------------------------------------------------------------
+// Showing the dialog
+
+struct TModeCase {
+    TElectrodesUsedMode Mode;
+    bool CoordinatesShown;
+    bool FirstAndOkEnabled;
+    bool Edit1Enabled;
+    int HelpTopic;
+};
+
+TEST(ElectrodesUsedModes, DecideWhatIsShownAndEnabled) {
+    const TModeCase cases[] = {
+        {emCreate, true, true, false, 1010},
+        {emRollAlong, false, false, false, 1011},
+        {emMoveAlong, false, false, true, 1011},
+    };
+    for (const TModeCase& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.Mode));
+        auto given = NewSequence(kLine48);
+        TElectrodesUsed dialog(*given, c.Mode);
+        dialog.FormShow({"A", "B"});
+        EXPECT_EQ(dialog.CoordinatesShown(), c.CoordinatesShown);
+        EXPECT_EQ(dialog.SetOfSequenceShown(), !c.CoordinatesShown);
+        EXPECT_EQ(dialog.FirstElectrodeEnabled(), c.FirstAndOkEnabled);
+        EXPECT_EQ(dialog.OkEnabled(), c.FirstAndOkEnabled);
+        EXPECT_EQ(dialog.Edit1Enabled(), c.Edit1Enabled);
+        EXPECT_EQ(dialog.HelpTopic(), c.HelpTopic);
+        EXPECT_EQ(dialog.RollStart(), TElectrodesUsed::kNoRollStart);
+    }
+}
+
+TEST(ElectrodesUsedFormShow, FillsTheTextsFromTheRecord) {
+    auto given = NewSequence(kLine48);
+    given->FirstElectrode = 5;
+    given->Electrodes[5].X = 12.5f;
+    given->Electrodes[5].Y = -3;
+    given->Electrodes[5].Z = 101.25f;
+    given->NbElectrode = 20;
+    TElectrodesUsed dialog(*given, emCreate);
+    dialog.FormShow({"L1", "L2"});
+
+    EXPECT_EQ(dialog.FirstElectrodeText(), "5");
+    EXPECT_EQ(dialog.EditXText(), "12.50");
+    EXPECT_EQ(dialog.EditYText(), "-3.00");
+    EXPECT_EQ(dialog.EditZText(), "101.25");
+    EXPECT_EQ(dialog.Edit1Text(), "0");
+    EXPECT_EQ(dialog.NumberElectrodeText(), "20");
+    EXPECT_EQ(dialog.OverlappingText(), "");
+    EXPECT_EQ(dialog.SequenceNames(), (std::vector<std::string>{"L1", "L2"}));
+}
+
+struct TRangeCase {
+    const char* Name;
+    TCable Cable;
+    int ArrayType;
+    int FirstMin, FirstMax, NumberMax;
+};
+
+class ElectrodesUsedRanges : public ::testing::TestWithParam<TRangeCase> {};
+
+TEST_P(ElectrodesUsedRanges, LeaveRoomForOneArrayAfterTheFirstElectrode) {
+    const TRangeCase& c = GetParam();
+    auto given = NewSequence(c.Cable, c.ArrayType);
+    TElectrodesUsed dialog(*given, emCreate);
+    dialog.FormShow({});
+    EXPECT_EQ(dialog.FirstElectrodeRange().Min, c.FirstMin);
+    EXPECT_EQ(dialog.FirstElectrodeRange().Max, c.FirstMax);
+    EXPECT_EQ(dialog.NumberElectrodeRange().Min, 4);
+    EXPECT_EQ(dialog.NumberElectrodeRange().Max, c.NumberMax);
+}
+
+const TCable kGapped = MakeCable({{"S1", 11, 30}, {"S2", 41, 60}});
+
+INSTANTIATE_TEST_SUITE_P(
+    Arrays, ElectrodesUsedRanges,
+    ::testing::Values(TRangeCase{"dipole_dipole", kLine48, atDipoleDipole, 1, 44, 48},
+                      TRangeCase{"pole_dipole", kLine48, atPoleDipole, 1, 45, 48},
+                      TRangeCase{"pole_pole", kLine48, atPolePole, 1, 46, 48},
+                      TRangeCase{"wenner_schlumberger", kLine48, atWennerSchlumberger, 1, 45, 48},
+                      TRangeCase{"wenner", kLine48, atWenner, 1, 45, 48},
+                      // the span from the lowest to the highest node, gap included
+                      TRangeCase{"gapped_cable", kGapped, atDipoleDipole, 11, 56, 50}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// ---------------------------------------------------------------------------
+// Typing the first electrode
+
+struct TTypedCase {
+    const char* Text;
+    int First;
+    const char* EditX;
+};
+
+// Nodes 1-24 and 31-54, laid out from X 100 on Y 20, Z 3: 1-24 at 100 ... 215,
+// 31-54 at 220 ... 335. Dipole-dipole offers 1 to 50.
+TEST(ElectrodesUsedFirstElectrode, TypedNumberSnapsToANodeWithinRange) {
+    const TCable cable = MakeCable({{"S1", 1, 24}, {"S2", 31, 54}});
+    const TTypedCase cases[] = {
+        {"5", 5, "120.00"},   {"27", 31, "220.00"}, {"25", 31, "220.00"}, {"50", 50, "315.00"},
+        {"60", 50, "315.00"}, {"0", 1, "100.00"},   {"abc", 1, "100.00"}, {"", 1, "100.00"},
+    };
+    for (const TTypedCase& c : cases) {
+        SCOPED_TRACE(std::string("typed '") + c.Text + "'");
+        auto given = NewSequence(cable);
+        given->Electrodes[1] = TElectrode{ekOnCable, 1, 100, 20, 3};
+        LayOutElectrodes(*given);
+        TElectrodesUsed dialog(*given, emCreate);
+        dialog.FormShow({});
+        dialog.FirstElectrodeTxtChange(c.Text);
+        EXPECT_EQ(dialog.WorkingCopy().FirstElectrode, c.First);
+        EXPECT_EQ(dialog.FirstElectrodeText(), std::to_string(c.First));
+        EXPECT_EQ(dialog.EditXText(), c.EditX);
+        EXPECT_EQ(dialog.EditYText(), "20.00");
+        EXPECT_EQ(dialog.EditZText(), "3.00");
+        EXPECT_EQ(dialog.Edit1Text(), c.EditX);
+        EXPECT_EQ(dialog.OverlappingText(), "");
+    }
+}
+
+TEST(ElectrodesUsedFirstElectrode, IgnoredUntilTheDialogIsShown) {
+    auto given = NewSequence(kLine48);
+    TElectrodesUsed dialog(*given, emCreate);
+    dialog.FirstElectrodeTxtChange("10");
+    EXPECT_EQ(dialog.WorkingCopy().FirstElectrode, 1);
+    EXPECT_EQ(dialog.FirstElectrodeText(), "");
+}
+
+// A segment reaching past the electrode table: a number with no node at or
+// above it leaves the first electrode as it was.
+TEST(ElectrodesUsedFirstElectrode, NoNodeAtOrAboveKeepsThePreviousOne) {
+    const TCable cable = MakeCable({{"S1", 1, 48}, {"Far", 1995, 2100}});
+    auto given = NewSequence(cable);
+    TElectrodesUsed dialog(*given, emCreate);
+    dialog.FormShow({});
+    ASSERT_EQ(dialog.FirstElectrodeRange().Max, 2096);
+
+    dialog.FirstElectrodeTxtChange("1997");
+    EXPECT_EQ(dialog.WorkingCopy().FirstElectrode, 1997);
+    dialog.FirstElectrodeTxtChange("10");
+    dialog.FirstElectrodeTxtChange("2000");
+    EXPECT_EQ(dialog.WorkingCopy().FirstElectrode, 10);
+    EXPECT_EQ(dialog.FirstElectrodeText(), "10");
+}
+
+// ---------------------------------------------------------------------------
+// Roll along
+
+TEST(ElectrodesUsedRollAlong, ProposesWherePreviousSequenceStops) {
+    auto previous = PreviousEndingAt30();
+    ASSERT_EQ(RollAlongStart(*previous), 30);
+    auto given = NewSequence(kLine48);
+    TElectrodesUsed dialog(*given, emRollAlong);
+    dialog.FormShow({"P"});
+
+    ASSERT_TRUE(dialog.SequenceListBoxChange(*previous));
+    EXPECT_EQ(dialog.RollStart(), 30);
+    EXPECT_EQ(dialog.FirstElectrodeText(), "30");
+    EXPECT_EQ(dialog.FirstElectrodeRange().Min, 27);
+    EXPECT_EQ(dialog.FirstElectrodeRange().Max, 31);
+    EXPECT_EQ(dialog.OverlappingText(), Overlap(1));
+    EXPECT_TRUE(dialog.FirstElectrodeEnabled());
+    EXPECT_TRUE(dialog.OkEnabled());
+    // The new line continues in the previous one's frame.
+    EXPECT_EQ(dialog.EditXText(), "245.00");
+    EXPECT_EQ(dialog.EditYText(), "20.00");
+    EXPECT_EQ(dialog.EditZText(), "3.00");
+    EXPECT_EQ(dialog.Edit1Text(), "245.00");
+    // The previous sequence used one length: the others are not limited,
+    // rather than limited at the remote electrode's X.
+    EXPECT_EQ(dialog.WorkingCopy().RollLimitX[0], 245);
+    EXPECT_EQ(dialog.WorkingCopy().RollLimitX[1], kNoRollLimit);
+    EXPECT_EQ(dialog.WorkingCopy().RollLimitX[2], kNoRollLimit);
+    // Nothing reaches the given record before OK.
+    EXPECT_EQ(given->RollLimitX[0], kNoRollLimit);
+}
+
+struct TChosenFirstCase {
+    const char* Text;
+    int First;
+    int Shared;
+};
+
+TEST(ElectrodesUsedRollAlong, ChosenFirstElectrodeSetsOverlapAndLimits) {
+    auto previous = PreviousEndingAt30();
+    const TChosenFirstCase cases[] = {
+        {"28", 28, 3}, {"27", 27, 4}, {"30", 30, 1},
+        {"31", 31, 0}, {"20", 27, 4}, // below the range
+        {"40", 31, 0},                // above it
+    };
+    for (const TChosenFirstCase& c : cases) {
+        SCOPED_TRACE(std::string("typed ") + c.Text);
+        auto given = NewSequence(kLine48);
+        TElectrodesUsed dialog(*given, emRollAlong);
+        dialog.FormShow({"P"});
+        ASSERT_TRUE(dialog.SequenceListBoxChange(*previous));
+        dialog.FirstElectrodeTxtChange(c.Text);
+        EXPECT_EQ(dialog.OverlappingText(), Overlap(c.Shared));
+        float limits[kLengths];
+        std::copy(std::begin(dialog.WorkingCopy().RollLimitX),
+                  std::end(dialog.WorkingCopy().RollLimitX), limits);
+
+        ASSERT_EQ(dialog.OkBtnClick(), "");
+        EXPECT_EQ(given->FirstElectrode, c.First);
+        EXPECT_EQ(given->Electrodes[c.First].X, 245.0f + float(c.First - 30) * 5);
+        // Each shared electrode beyond the proposed one moves every limit back by a.
+        for (int i = 0; i < kLengths; ++i)
+            EXPECT_EQ(given->RollLimitX[i], limits[i] - float(30 - c.First) * 5) << "length " << i;
+    }
+}
+
+TEST(ElectrodesUsedRollAlong, RangeStopsAtTheLowestNode) {
+    auto previous = Previous(kLine48, 48, 0);
+    previous->DeepEndX[0] = 5; // electrode 2
+    auto given = NewSequence(kLine48);
+    TElectrodesUsed dialog(*given, emRollAlong);
+    dialog.FormShow({"P"});
+    ASSERT_TRUE(dialog.SequenceListBoxChange(*previous));
+    EXPECT_EQ(dialog.FirstElectrodeRange().Min, 1);
+    EXPECT_EQ(dialog.FirstElectrodeRange().Max, 3);
+}
+
+TEST(ElectrodesUsedRollAlong, LimitsComeFromEachLengthsDeepEnd) {
+    auto previous = NewSequence(kLine48);
+    previous->Spacing[1] = 10;
+    previous->LevelMask[1] = 1;
+    previous->NbElectrode = 33;
+    previous->Electrodes[1].X = 100;
+    GenerateQuadripoles(*previous, false);
+    // length 0 spans p .. p + 15, length 1 p .. p + 25 on a line ending at 260
+    ASSERT_EQ(previous->DeepEndX[0], 245);
+    ASSERT_EQ(previous->DeepEndX[1], 235);
+
+    auto given = NewSequence(kLine48);
+    TElectrodesUsed dialog(*given, emRollAlong);
+    dialog.FormShow({"P"});
+    ASSERT_TRUE(dialog.SequenceListBoxChange(*previous));
+    EXPECT_EQ(dialog.RollStart(), 28); // the shorter length's end
+    EXPECT_EQ(dialog.WorkingCopy().RollLimitX[0], 245);
+    EXPECT_EQ(dialog.WorkingCopy().RollLimitX[1], 235);
+    EXPECT_EQ(dialog.WorkingCopy().RollLimitX[2], kNoRollLimit);
+}
+
+struct TReversibleCase {
+    const char* Name;
+    TCable Cable;
+    int RollStart;
+    int RangeMin, RangeMax;
+};
+
+class ElectrodesUsedRollStart : public ::testing::TestWithParam<TReversibleCase> {};
+
+// The previous sequence ends at its 43rd node, at X 210. The new line is laid
+// so that the roll start lies there.
+TEST_P(ElectrodesUsedRollStart, PlacedAtThePreviousEnd) {
+    const TReversibleCase& c = GetParam();
+    auto previous = Previous(c.Cable, 48, 0, 20, 3, 3);
+    const int k = RollAlongStart(*previous);
+    ASSERT_GT(k, 0);
+    ASSERT_EQ(previous->Electrodes[k].X, 210);
+    auto given = NewSequence(c.Cable);
+    TElectrodesUsed dialog(*given, emRollAlong);
+    dialog.FormShow({"P"});
+    ASSERT_TRUE(dialog.SequenceListBoxChange(*previous));
+
+    EXPECT_EQ(dialog.RollStart(), c.RollStart);
+    EXPECT_EQ(dialog.FirstElectrodeText(), std::to_string(c.RollStart));
+    EXPECT_EQ(dialog.FirstElectrodeRange().Min, c.RangeMin);
+    EXPECT_EQ(dialog.FirstElectrodeRange().Max, c.RangeMax);
+    const TElectrode& start = dialog.WorkingCopy().Electrodes[c.RollStart];
+    EXPECT_EQ(start.X, 210);
+    EXPECT_EQ(start.Y, 20);
+    EXPECT_EQ(start.Z, 3);
+    EXPECT_EQ(dialog.EditXText(), "210.00");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Segments, ElectrodesUsedRollStart,
+    ::testing::Values(TReversibleCase{"not_reversible", kLine48, 43, 40, 44},
+                      // k = 43 is the 19th node of the reversible S2
+                      TReversibleCase{"reversible",
+                                      MakeCable({{"S1", 1, 24}, {"S2", 25, 48, true}}), 19, 16, 20},
+                      // k = 143 is the 43rd node of S, and no segment holds 43
+                      TReversibleCase{"reversible_position_held_by_no_segment",
+                                      MakeCable({{"S", 101, 148, true}}), 101, 101, 102}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// The working copy may already be laid out somewhere else (a copy of another
+// sequence): its line is moved into the previous sequence's frame, spacing kept.
+TEST(ElectrodesUsedRollAlong, WorkingCopyLaidOutElsewhereIsMoved) {
+    auto previous = PreviousEndingAt30();
+    auto given = NewSequence(kLine48);
+    given->Electrodes[1].X = 500;
+    LayOutElectrodes(*given);
+    TElectrodesUsed dialog(*given, emRollAlong);
+    dialog.FormShow({"P"});
+    ASSERT_TRUE(dialog.SequenceListBoxChange(*previous));
+    EXPECT_EQ(dialog.WorkingCopy().Electrodes[30].X, 245);
+    EXPECT_EQ(dialog.WorkingCopy().Electrodes[31].X, 250);
+    EXPECT_EQ(dialog.WorkingCopy().Electrodes[1].X, 100);
+}
+
+TEST(ElectrodesUsedRollAlong, PreviousWithoutRollStartChangesNothing) {
+    auto neverGenerated = NewSequence(kLine48);
+    auto given = NewSequence(kLine48);
+    TElectrodesUsed dialog(*given, emRollAlong);
+    dialog.FormShow({"P"});
+
+    EXPECT_FALSE(dialog.SequenceListBoxChange(*neverGenerated));
+    EXPECT_EQ(dialog.RollStart(), TElectrodesUsed::kNoRollStart);
+    EXPECT_FALSE(dialog.OkEnabled());
+    EXPECT_FALSE(dialog.FirstElectrodeEnabled());
+    EXPECT_EQ(dialog.FirstElectrodeText(), "1");
+    EXPECT_TRUE(SameRecord(dialog.WorkingCopy(), *given));
+}
+
+TEST(ElectrodesUsedRollAlong, ChoosingAnotherSequenceStartsAgain) {
+    auto endingAt30 = PreviousEndingAt30();
+    auto endingAt40 = Previous(kLine48, 43, 100); // last column at 295
+    auto given = NewSequence(kLine48);
+    TElectrodesUsed dialog(*given, emRollAlong);
+    dialog.FormShow({"P30", "P40"});
+    ASSERT_TRUE(dialog.SequenceListBoxChange(*endingAt30));
+    dialog.FirstElectrodeTxtChange("28");
+
+    ASSERT_TRUE(dialog.SequenceListBoxChange(*endingAt40));
+    EXPECT_EQ(dialog.RollStart(), 40);
+    EXPECT_EQ(dialog.FirstElectrodeText(), "40");
+    EXPECT_EQ(dialog.FirstElectrodeRange().Min, 37);
+    EXPECT_EQ(dialog.FirstElectrodeRange().Max, 41);
+    EXPECT_EQ(dialog.OverlappingText(), Overlap(1));
+    EXPECT_EQ(dialog.WorkingCopy().RollLimitX[0], 295);
+    EXPECT_EQ(dialog.EditXText(), "295.00");
+}
+
+// ---------------------------------------------------------------------------
+// Move along
+
+TEST(ElectrodesUsedMoveAlong, TypedXPlacesTheFirstElectrode) {
+    auto previous = PreviousEndingAt30();
+    auto given = NewSequence(kLine48);
+    given->FirstElectrode = 30;
+    TElectrodesUsed dialog(*given, emMoveAlong);
+    dialog.FormShow({"P"});
+    ASSERT_TRUE(dialog.SequenceListBoxChange(*previous));
+    // the first node of the previous sequence's segment holding electrode 30
+    EXPECT_EQ(dialog.FirstElectrodeText(), "25");
+    EXPECT_EQ(dialog.OverlappingText(), "");
+    EXPECT_TRUE(dialog.OkEnabled());
+
+    dialog.SetCoordinateTexts("55.00", "7.00", "1.00");
+    dialog.SetEdit1Text("100");
+    ASSERT_EQ(dialog.OkBtnClick(), "");
+    EXPECT_EQ(given->FirstElectrode, 25);
+    EXPECT_EQ(given->Electrodes[25].X, 100);
+    EXPECT_EQ(given->Electrodes[25].Y, 7);
+    EXPECT_EQ(given->Electrodes[25].Z, 1);
+    // The limits stay those of the previous sequence although the first
+    // electrode is not the roll start.
+    EXPECT_EQ(given->RollLimitX[0], 245);
+    EXPECT_EQ(given->RollLimitX[1], kNoRollLimit);
+}
+
+// Where the new line overlaps the previous one, only what the previous one
+// did not measure is generated.
+TEST(ElectrodesUsedMoveAlong, GenerationSkipsWhatThePreviousMeasured) {
+    auto previous = Previous(kLine48, 48, 0, 0, 0, 3); // last level-3 column at 210
+    auto given = NewSequence(kLine48, atDipoleDipole, 3);
+    TElectrodesUsed dialog(*given, emMoveAlong);
+    dialog.FormShow({"P"});
+    ASSERT_TRUE(dialog.SequenceListBoxChange(*previous));
+    dialog.SetEdit1Text("200");
+    ASSERT_EQ(dialog.OkBtnClick(), "");
+    GenerateQuadripoles(*given, true);
+
+    std::map<int, std::set<int>> levelsAt;
+    for (int i = 0; i < given->NbQuadripole; ++i) {
+        const TQuadripole& q = given->Quadripoles[i];
+        levelsAt[int(given->Electrodes[q.A].X)].insert(q.Level);
+    }
+    ASSERT_FALSE(levelsAt.empty());
+    EXPECT_EQ(levelsAt.begin()->first, 210);
+    EXPECT_EQ(levelsAt[210], (std::set<int>{3}));
+    EXPECT_EQ(levelsAt[215], (std::set<int>{2, 3}));
+    EXPECT_EQ(levelsAt[220], (std::set<int>{1, 2, 3}));
+}
+
+// ---------------------------------------------------------------------------
+// OK and Cancel
+
+TEST(ElectrodesUsedOk, UntouchedCoordinatesAreStoredAsShown) {
+    auto given = NewSequence(kLine48);
+    given->Electrodes[1].X = 10.004f;
+    given->Electrodes[1].Y = -3.456f;
+    given->Electrodes[1].Z = 0.004f;
+    TElectrodesUsed dialog(*given, emCreate);
+    dialog.FormShow({});
+    EXPECT_EQ(dialog.EditXText(), "10.00");
+    ASSERT_EQ(dialog.OkBtnClick(), "");
+    EXPECT_EQ(given->Electrodes[1].X, 10.0f);
+    EXPECT_EQ(given->Electrodes[1].Y, -3.46f);
+    EXPECT_EQ(given->Electrodes[1].Z, 0.0f);
+}
+
+TEST(ElectrodesUsedOk, CreateModeTakesTypedCoordinatesAndIgnoresEdit1) {
+    auto given = NewSequence(kLine48);
+    TElectrodesUsed dialog(*given, emCreate);
+    dialog.FormShow({});
+    dialog.FirstElectrodeTxtChange("5");
+    dialog.SetCoordinateTexts("12.5", "-4", "250.75");
+    dialog.SetEdit1Text("not a number");
+    ASSERT_EQ(dialog.OkBtnClick(), "");
+    EXPECT_EQ(given->FirstElectrode, 5);
+    EXPECT_EQ(given->Electrodes[5].X, 12.5f);
+    EXPECT_EQ(given->Electrodes[5].Y, -4.0f);
+    EXPECT_EQ(given->Electrodes[5].Z, 250.75f);
+    EXPECT_EQ(given->RollLimitX[0], kNoRollLimit);
+}
+
+TEST(ElectrodesUsedOk, NumberOfElectrodesIsClampedToTheCable) {
+    const struct {
+        const char* Text;
+        int Number;
+    } cases[] = {{"20", 20}, {"48", 48}, {"100", 48}, {"4", 4}, {"2", 4}, {"abc", 4}, {"", 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("typed '") + c.Text + "'");
+        auto given = NewSequence(kLine48);
+        TElectrodesUsed dialog(*given, emCreate);
+        dialog.FormShow({});
+        dialog.SetNumberElectrodeText(c.Text);
+        ASSERT_EQ(dialog.OkBtnClick(), "");
+        EXPECT_EQ(given->NbElectrode, c.Number);
+        EXPECT_EQ(dialog.NumberElectrodeText(), std::to_string(c.Number));
+    }
+}
+
+struct TBadNumberCase {
+    const char* Name;
+    TElectrodesUsedMode Mode;
+    const char *X, *Y, *Z, *Edit1;
+};
+
+TEST(ElectrodesUsedOk, CoordinateThatIsNoNumberLeavesTheRecordUnchanged) {
+    const TBadNumberCase cases[] = {
+        {"letters_in_x", emCreate, "abc", "0", "0", "0"},
+        {"comma_decimal_in_y", emCreate, "0", "1,5", "0", "0"},
+        {"empty_z", emCreate, "0", "0", "", "0"},
+        {"roll_along_x", emRollAlong, "12..5", "0", "0", "0"},
+        {"move_along_edit1", emMoveAlong, "0", "0", "0", "x100"},
+    };
+    auto previous = PreviousEndingAt30();
+    for (const TBadNumberCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto given = NewSequence(kLine48);
+        auto before = std::make_unique<TSequence>(*given);
+        TElectrodesUsed dialog(*given, c.Mode);
+        dialog.FormShow({"P"});
+        if (c.Mode != emCreate) {
+            ASSERT_TRUE(dialog.SequenceListBoxChange(*previous));
+        }
+        dialog.FirstElectrodeTxtChange("28");
+        dialog.SetNumberElectrodeText("10");
+        dialog.SetCoordinateTexts(c.X, c.Y, c.Z);
+        dialog.SetEdit1Text(c.Edit1);
+        EXPECT_EQ(dialog.OkBtnClick(), "One of the numeric values is unvalide !!!");
+        EXPECT_TRUE(SameRecord(*given, *before));
+    }
+}
+
+// Cancel is the dialog closing without OK: whatever was chosen stays in the
+// working copy.
+TEST(ElectrodesUsedCancel, LeavesTheGivenRecordUntouched) {
+    auto previous = PreviousEndingAt30();
+    for (TElectrodesUsedMode mode : {emCreate, emRollAlong, emMoveAlong}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        auto given = NewSequence(kLine48);
+        auto before = std::make_unique<TSequence>(*given);
+        {
+            TElectrodesUsed dialog(*given, mode);
+            dialog.FormShow({"P"});
+            if (mode != emCreate) {
+                ASSERT_TRUE(dialog.SequenceListBoxChange(*previous));
+            }
+            dialog.FirstElectrodeTxtChange("28");
+            dialog.SetCoordinateTexts("1", "2", "3");
+            dialog.SetEdit1Text("100");
+            dialog.SetNumberElectrodeText("10");
+        }
+        EXPECT_TRUE(SameRecord(*given, *before));
+    }
+}
+
+} // namespace
