@@ -19,9 +19,13 @@ Exit status: 0 done, 1 a file could not be written, 2 a bad argument.
 } // namespace
 
 int RunOrdanixCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    if (args.empty()) {
+        err << kUsage;
+        return kExitUsage;
+    }
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         out << kUsage;
-        return args.empty() ? kExitUsage : kExitOk;
+        return kExitOk;
     }
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (args[0] == "generate") return RunGenerateCommand(rest, out, err);
