@@ -1,9 +1,9 @@
 #include "text_sequence_writer.h"
 
-#include <algorithm>
-
 #include "common/numbers.h"
 #include "model/texts.h"
+
+#include <algorithm>
 
 namespace {
 

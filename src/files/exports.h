@@ -1,0 +1,39 @@
+#pragma once
+
+#include "common/file_status.h"
+#include "common/messages.h"
+#include "model/sequence.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr std::size_t kConfigurationImageSize = 25036;
+
+// A float32 widened exactly, in the general decimal form: at most 15
+// significant digits, no trailing zeros, exponent form ("1.5E-5") only when
+// needed. A stored 0.1 gives "0.100000001490116".
+std::string GeneralDecimal(float value);
+
+// The description block that heads a spreadsheet export: key, separator, value.
+std::vector<std::string> DescriptionLines(const TSequence& s, std::string_view separator);
+
+// The 25036-byte ".cfg" image of the processing-package export.
+std::vector<std::byte> ConfigurationImage(const TSequence& s);
+
+// Creates the target folder of an export when missing. False after telling
+// "Please create new directory" (it still does not exist) or showing
+// "Directory Error" (it could not be made); the caller offers the chooser again.
+bool PrepareExportDirectory(const std::filesystem::path& folder, TMessages& messages);
+
+// Writes NAME.txt: description, electrode and quadripole sections.
+TFileStatus ExportSpreadsheet(const TSequence& s, const std::filesystem::path& folder,
+                              std::string_view separator);
+// Writes NAME_Quad.txt, NAME_Coor.txt and NAME.cfg.
+TFileStatus ExportDexlan(const TSequence& s, const std::filesystem::path& folder);
+// Writes the chosen sequences into an existing legacy file, the first
+// replacing its contents and the others appended.
+TFileStatus ExportLegacy(const std::vector<const TSequence*>& sequences,
+                         const std::filesystem::path& legacyFile);

@@ -1,0 +1,1 @@
+#include "imported_sequence.h"

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "common/file_status.h"
+#include "model/sequence.h"
+
+#include <filesystem>
+
+inline constexpr int kLegacyHeaderSize = 179;
+
+// Reads a legacy ".seq" file into a freshly constructed record; fails,
+// reading nothing, when the header is not "_DOC_" followed by "Ordanix".
+TFileStatus ReadLegacySequence(const std::filesystem::path& path, TSequence& s);
+
+// Writes the sequence into an existing legacy file whose header serves as
+// template. Without append the file is replaced by this sequence; with
+// append the sequence's quadripoles are added after the file's. The file is
+// rewritten whole and atomically, so a failure leaves it as it was.
+TFileStatus WriteLegacySequence(const TSequence& s, const std::filesystem::path& path, bool append);

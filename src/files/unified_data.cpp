@@ -1,0 +1,1 @@
+#include "unified_data.h"
