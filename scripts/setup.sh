@@ -14,16 +14,17 @@ ORDANIX_PACKAGES=(
 
 ordanix_missing_packages() {
     local package
-    for package in "${ORDANIX_PACKAGES[@]}"; do
+    for package in "$@"; do
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
             printf '%s\n' "$package"
         fi
     done
 }
 
+# Installs those of the named packages that are missing.
 ordanix_install_packages() {
     local missing
-    mapfile -t missing < <(ordanix_missing_packages)
+    mapfile -t missing < <(ordanix_missing_packages "$@")
     [ "${#missing[@]}" -eq 0 ] && return 0
     echo "Installing missing packages: ${missing[*]}"
     local sudo=""
@@ -35,7 +36,7 @@ ordanix_install_packages() {
 ordanix_build() {
     local top
     top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-    ordanix_install_packages
+    ordanix_install_packages "${ORDANIX_PACKAGES[@]}"
     if [ ! -f "$top/build/build.ninja" ]; then
         cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
     fi

@@ -11,6 +11,10 @@ Prepares measurement sequences for multi-electrode resistivity and IP meters.
 Commands:
   generate    build a sequence from a cable set, an array type, spacings and
               depth levels; write it as a text sequence file and a .sqx image
+  info        describe a sequence file, a set of sequences or a cable set
+  export      write sequences for other software (spreadsheet text, the
+              three-file processing package, legacy .seq, unified data)
+  import      add sequence files to a set of sequences and save it
 
 Run 'ordanix-cli COMMAND --help' for the options of a command.
 Exit status: 0 done, 1 a file could not be written, 2 a bad argument.
@@ -29,6 +33,9 @@ int RunOrdanixCli(const std::vector<std::string>& args, std::ostream& out, std::
     }
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (args[0] == "generate") return RunGenerateCommand(rest, out, err);
+    if (args[0] == "info") return RunInfoCommand(rest, out, err);
+    if (args[0] == "export") return RunExportCommand(rest, out, err);
+    if (args[0] == "import") return RunImportCommand(rest, out, err);
     err << "ordanix-cli: unknown command '" << args[0] << "' (try 'ordanix-cli --help')\n";
     return kExitUsage;
 }

@@ -12,4 +12,7 @@ inline constexpr int kExitUsage = 2;   // a bad argument or input; nothing writt
 // Runs ordanix-cli with its arguments (program name excluded).
 int RunOrdanixCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+int RunInfoCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunGenerateCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

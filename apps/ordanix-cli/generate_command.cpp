@@ -1,6 +1,7 @@
 #include "cable/cable_files.h"
 #include "cli.h"
 #include "common/file_io.h"
+#include "files/exports.h"
 #include "files/sequence_file.h"
 #include "files/text_sequence_writer.h"
 #include "generate_options.h"
@@ -115,8 +116,9 @@ void ChooseElectrodes(const TGenerateOptions& o, TSequence& s) {
 
 int WriteOutputs(const TGenerateOptions& o, const TSequence& s, std::ostream& out,
                  std::ostream& err) {
-    const std::string text =
-        JoinLines(ElectrodeLines(s, o.Separator)) + JoinLines(QuadripoleLines(s, o.Separator));
+    const std::string text = JoinLines(DescriptionLines(s, o.Separator)) +
+                             JoinLines(ElectrodeLines(s, o.Separator)) +
+                             JoinLines(QuadripoleLines(s, o.Separator));
     if (!o.Sqx.empty()) {
         if (TFileStatus status = WriteSequenceFile(o.Sqx, s); !status) {
             err << "ordanix-cli generate: " << status.Error() << "\n";

@@ -13,8 +13,10 @@
 
 const char* const kGenerateHelp = R"(Usage: ordanix-cli generate CABLE ARRAY [OPTIONS]
 
-Builds one sequence and writes it as a text sequence file: the electrode
-section (# X Y Z) then the quadripole section (# A B M N), CR LF line ends.
+Builds one sequence and writes it as a text sequence file in the spreadsheet
+layout: a description block (settings, spacings, levels, counts), the
+electrode section (# X Y Z), then the quadripole section (# A B M N), CR LF
+line ends.
 
 Cable set (one of):
   --segment NAME:FIRST-LAST:SPACING[:rev]
@@ -71,59 +73,27 @@ Example:
 
 namespace {
 
-// Splits "a,b,c" (or any delimiter) into its parts, empty parts kept.
-std::vector<std::string> Split(std::string_view text, char delimiter) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (true) {
-        size_t end = text.find(delimiter, start);
-        parts.emplace_back(text.substr(start, end - start));
-        if (end == std::string_view::npos) return parts;
-        start = end + 1;
-    }
-}
-
-[[noreturn]] void Fail(const std::string& option, const std::string& value,
-                       const std::string& problem) {
-    throw TUsageError(option + " " + value + ": " + problem);
-}
-
-int IntegerIn(const std::string& option, const std::string& text, int min, int max) {
-    std::optional<int> value = ParseInteger(text);
-    if (!value) Fail(option, text, "'" + text + "' is not a whole number");
-    if (*value < min || *value > max)
-        Fail(option, text, "must be from " + std::to_string(min) + " to " + std::to_string(max));
-    return *value;
-}
-
-float Decimal(const std::string& option, const std::string& text) {
-    std::optional<double> value = ParseDecimal(text);
-    if (!value || std::fabs(*value) > 1.0e30)
-        Fail(option, text, "'" + text + "' is not a number (use '.' as decimal point)");
-    return static_cast<float>(*value);
-}
-
 TSegment ParseSegment(const std::string& text) {
     const std::string option = "--segment";
     std::vector<std::string> parts = Split(text, ':');
     if (parts.size() < 3 || parts.size() > 4)
-        Fail(option, text, "expected NAME:FIRST-LAST:SPACING[:rev]");
+        FailOption(option, text, "expected NAME:FIRST-LAST:SPACING[:rev]");
     TSegment segment;
     if (parts[0].empty() || parts[0].find(kNoName) != std::string::npos)
-        Fail(option, text, "a segment needs a name, and the name may not contain NoName");
-    if (parts[0].size() > 31) Fail(option, text, "the name is longer than 31 characters");
+        FailOption(option, text, "a segment needs a name, and the name may not contain NoName");
+    if (parts[0].size() > 31) FailOption(option, text, "the name is longer than 31 characters");
     segment.SetName(parts[0]);
     std::vector<std::string> nodes = Split(parts[1], '-');
-    if (nodes.size() != 2) Fail(option, text, "nodes must read FIRST-LAST, e.g. 1-24");
-    const int first = IntegerIn(option + " " + text + ": first node", nodes[0], 1, 4000);
-    const int last = IntegerIn(option + " " + text + ": last node", nodes[1], 1, 4000);
+    if (nodes.size() != 2) FailOption(option, text, "nodes must read FIRST-LAST, e.g. 1-24");
+    const int first = IntegerOption(option + " " + text + ": first node", nodes[0], 1, 4000);
+    const int last = IntegerOption(option + " " + text + ": last node", nodes[1], 1, 4000);
     // Like the segment editor, the smaller number becomes the first node.
     segment.FirstNode = static_cast<int16_t>(std::min(first, last));
     segment.LastNode = static_cast<int16_t>(std::max(first, last));
-    segment.NodeSpacing = Decimal(option + " " + text + ": spacing", parts[2]);
-    if (!(segment.NodeSpacing > 0)) Fail(option, text, "the spacing must be above 0");
+    segment.NodeSpacing = DecimalOption(option + " " + text + ": spacing", parts[2]);
+    if (!(segment.NodeSpacing > 0)) FailOption(option, text, "the spacing must be above 0");
     if (parts.size() == 4) {
-        if (parts[3] != "rev") Fail(option, text, "the fourth part can only be 'rev'");
+        if (parts[3] != "rev") FailOption(option, text, "the fourth part can only be 'rev'");
         segment.Reversible = 1;
     }
     return segment;
@@ -135,28 +105,29 @@ int ParseArray(const std::string& text) {
         {"ws", atWennerSchlumberger}, {"wenner", atWenner},
     };
     auto it = kArrays.find(text);
-    if (it == kArrays.end()) Fail("--array", text, "unknown array type (dd, pd, pp, ws, wenner)");
+    if (it == kArrays.end())
+        FailOption("--array", text, "unknown array type (dd, pd, pp, ws, wenner)");
     return it->second;
 }
 
 void ParseSpacing(const std::string& text, TGenerateOptions& o) {
     const std::string option = "--spacing";
     std::vector<std::string> parts = Split(text, ',');
-    if (parts.size() > 3) Fail(option, text, "at most three lengths: A[,D2[,D3]]");
-    o.A = Decimal(option, parts[0]);
-    if (!(o.A > 0.001f)) Fail(option, text, "the electrode spacing a must be above 0.001");
+    if (parts.size() > 3) FailOption(option, text, "at most three lengths: A[,D2[,D3]]");
+    o.A = DecimalOption(option, parts[0]);
+    if (!(o.A > 0.001f)) FailOption(option, text, "the electrode spacing a must be above 0.001");
     // The second and third lengths are offered as 2a..6a and 3a..9a.
     const int lowest[] = {2, 3}, highest[] = {6, 9};
     o.LengthMultipliers.clear();
     for (size_t i = 1; i < parts.size(); ++i) {
-        const double ratio = Decimal(option, parts[i]) / double(o.A);
+        const double ratio = DecimalOption(option, parts[i]) / double(o.A);
         const long multiple = std::lround(ratio);
         if (std::fabs(ratio - double(multiple)) > 1e-4 || multiple < lowest[i - 1] ||
             multiple > highest[i - 1])
-            Fail(option, text,
-                 "length " + std::to_string(i + 1) + " must be a whole multiple of a from " +
-                     std::to_string(lowest[i - 1]) + "a to " + std::to_string(highest[i - 1]) +
-                     "a");
+            FailOption(option, text,
+                       "length " + std::to_string(i + 1) + " must be a whole multiple of a from " +
+                           std::to_string(lowest[i - 1]) + "a to " +
+                           std::to_string(highest[i - 1]) + "a");
         o.LengthMultipliers.push_back(static_cast<int>(multiple));
     }
 }
@@ -165,10 +136,11 @@ uint32_t ParseLevelSet(const std::string& option, const std::string& spec) {
     uint32_t mask = 0;
     for (const std::string& item : Split(spec, ',')) {
         std::vector<std::string> bounds = Split(item, '-');
-        if (bounds.size() > 2) Fail(option, spec, "expected levels like 1-6 or 1,2,4");
-        const int from = IntegerIn(option + " " + spec + ": level", bounds.front(), 1, kMaxLevels);
-        const int to = IntegerIn(option + " " + spec + ": level", bounds.back(), 1, kMaxLevels);
-        if (to < from) Fail(option, spec, "a level range must go upward, e.g. 2-8");
+        if (bounds.size() > 2) FailOption(option, spec, "expected levels like 1-6 or 1,2,4");
+        const int from =
+            IntegerOption(option + " " + spec + ": level", bounds.front(), 1, kMaxLevels);
+        const int to = IntegerOption(option + " " + spec + ": level", bounds.back(), 1, kMaxLevels);
+        if (to < from) FailOption(option, spec, "a level range must go upward, e.g. 2-8");
         mask |= LevelRange(from, to);
     }
     return mask;
@@ -180,18 +152,11 @@ void ParseLevels(const std::string& text, TGenerateOptions& o) {
         o.LevelMasks.push_back(ParseLevelSet("--levels", spec));
 }
 
-std::string ParseSeparator(const std::string& text) {
-    if (text == "comma") return ",";
-    if (text == "space") return " ";
-    if (text == "tab") return "\t";
-    Fail("--separator", text, "must be comma, space or tab");
-}
-
 std::array<std::string, 3> ParseXyz(const std::string& text) {
     std::vector<std::string> parts = Split(text, ',');
-    if (parts.size() != 3) Fail("--xyz", text, "expected X,Y,Z");
+    if (parts.size() != 3) FailOption("--xyz", text, "expected X,Y,Z");
     for (const std::string& part : parts)
-        Decimal("--xyz", part);
+        DecimalOption("--xyz", part);
     return {parts[0], parts[1], parts[2]};
 }
 
@@ -223,70 +188,51 @@ void CheckCombination(const TGenerateOptions& o) {
 
 TGenerateOptions ParseGenerateOptions(const std::vector<std::string>& args) {
     TGenerateOptions o;
-    using TSetter = std::function<void(const std::string&)>;
-    const std::map<std::string, TSetter> withValue = {
+    const std::map<std::string, std::function<void(const std::string&)>> withValue = {
         {"--segment", [&](const std::string& v) { o.Segments.push_back(ParseSegment(v)); }},
         {"--cable", [&](const std::string& v) { o.CableFile = v; }},
         {"--array", [&](const std::string& v) { o.ArrayType = ParseArray(v); }},
         {"--spacing", [&](const std::string& v) { ParseSpacing(v, o); }},
         {"--levels", [&](const std::string& v) { ParseLevels(v, o); }},
-        {"--first", [&](const std::string& v) { o.First = IntegerIn("--first", v, 1, 1999); }},
-        {"--count", [&](const std::string& v) { o.Count = IntegerIn("--count", v, 4, 1999); }},
+        {"--first", [&](const std::string& v) { o.First = IntegerOption("--first", v, 1, 1999); }},
+        {"--count", [&](const std::string& v) { o.Count = IntegerOption("--count", v, 4, 1999); }},
         {"--xyz", [&](const std::string& v) { o.Xyz = ParseXyz(v); }},
         {"--name", [&](const std::string& v) { o.Name = v; }},
-        {"--separator", [&](const std::string& v) { o.Separator = ParseSeparator(v); }},
+        {"--separator", [&](const std::string& v) { o.Separator = SeparatorOption(v); }},
         {"--time",
          [&](const std::string& v) {
-             o.Time = IntegerIn("--time", v, 250, 2000);
+             o.Time = IntegerOption("--time", v, 250, 2000);
              if (std::find(kTimeLines.begin(), kTimeLines.end(), *o.Time) == kTimeLines.end())
-                 Fail("--time", v, "must be 2000, 1000, 500 or 250");
+                 FailOption("--time", v, "must be 2000, 1000, 500 or 250");
          }},
         {"--stacks",
          [&](const std::string& v) {
              std::vector<std::string> parts = Split(v, ',');
-             if (parts.size() != 2) Fail("--stacks", v, "expected MIN,MAX");
-             o.Stacks = std::array<int, 2>{IntegerIn("--stacks", parts[0], 0, 249),
-                                           IntegerIn("--stacks", parts[1], 0, 249)};
+             if (parts.size() != 2) FailOption("--stacks", v, "expected MIN,MAX");
+             o.Stacks = std::array<int, 2>{IntegerOption("--stacks", parts[0], 0, 249),
+                                           IntegerOption("--stacks", parts[1], 0, 249)};
          }},
-        {"--qmax", [&](const std::string& v) { o.QMax = IntegerIn("--qmax", v, 0, 100); }},
-        {"--vmn", [&](const std::string& v) { o.Vmn = IntegerIn("--vmn", v, 0, 11); }},
-        {"--area", [&](const std::string& v) { o.Area = Decimal("--area", v); }},
-        {"--line", [&](const std::string& v) { o.Line = Decimal("--line", v); }},
+        {"--qmax", [&](const std::string& v) { o.QMax = IntegerOption("--qmax", v, 0, 100); }},
+        {"--vmn", [&](const std::string& v) { o.Vmn = IntegerOption("--vmn", v, 0, 11); }},
+        {"--area", [&](const std::string& v) { o.Area = DecimalOption("--area", v); }},
+        {"--line", [&](const std::string& v) { o.Line = DecimalOption("--line", v); }},
         {"--roll-along", [&](const std::string& v) { o.RollAlong = v; }},
         {"--move-along", [&](const std::string& v) { o.MoveAlong = v; }},
         {"--x",
          [&](const std::string& v) {
-             Decimal("--x", v);
+             DecimalOption("--x", v);
              o.MoveX = v;
          }},
         {"--out", [&](const std::string& v) { o.Out = v; }},
         {"--sqx", [&](const std::string& v) { o.Sqx = v; }},
     };
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string option = args[i];
-        std::optional<std::string> value;
-        if (size_t eq = option.find('='); option.starts_with("--") && eq != std::string::npos) {
-            value = option.substr(eq + 1);
-            option.resize(eq);
-        }
-        if (option == "--help" || option == "-h") {
-            o.Help = true;
-            return o;
-        }
-        if (option == "--ip") {
-            o.Ip = true;
-            continue;
-        }
-        auto setter = withValue.find(option);
-        if (setter == withValue.end())
-            throw TUsageError("unknown option '" + option +
-                              "' (see 'ordanix-cli generate --help')");
-        if (!value) {
-            if (i + 1 >= args.size()) throw TUsageError(option + ": a value is missing");
-            value = args[++i];
-        }
-        setter->second(*value);
+    const TOptionTable options{withValue, {{"--ip", [&] { o.Ip = true; }}}};
+    std::vector<std::string> positional;
+    if (!ScanArguments(args, options, "generate", positional)) {
+        o.Help = true;
+        return o;
     }
+    if (!positional.empty()) throw TUsageError("unexpected argument '" + positional.front() + "'");
     CheckCombination(o);
     return o;
 }

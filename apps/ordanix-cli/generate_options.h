@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cable/cable.h"
+#include "cli_args.h"
 
 #include <array>
 #include <cstdint>
@@ -8,12 +9,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-// A bad argument: the text names the option and the problem.
-class TUsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 struct TGenerateOptions {
     bool Help = false;

@@ -3,7 +3,6 @@
 #include "common/file_io.h"
 
 #include <algorithm>
-#include <cstring>
 
 TFileStatus ReadCableFile(const std::filesystem::path& path, TCable& cable) {
     return ReadImageOver(path, WritableBytesOf(cable));
@@ -17,7 +16,8 @@ TFileStatus ReadSegmentLibrary(const std::filesystem::path& path, std::vector<TS
     std::vector<std::byte> bytes;
     if (TFileStatus status = ReadFileBytes(path, bytes); !status) return status;
     segments.assign(bytes.size() / sizeof(TSegment), TSegment());
-    std::memcpy(segments.data(), bytes.data(), segments.size() * sizeof(TSegment));
+    const std::span<std::byte> images = std::as_writable_bytes(std::span(segments));
+    std::copy_n(bytes.begin(), images.size(), images.begin());
     return TFileStatus::Ok();
 }
 

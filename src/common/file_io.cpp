@@ -51,13 +51,13 @@ TFileStatus ReadImageOver(const std::filesystem::path& path, std::span<std::byte
     return TFileStatus::Ok();
 }
 
-TFileStatus WriteFileAtomically(const std::filesystem::path& path,
-                                std::span<const std::byte> bytes) {
-    std::filesystem::path folder = path.parent_path();
+TFileStatus WriteBeside(const std::filesystem::path& target, std::span<const std::byte> bytes,
+                        std::filesystem::path& temporary) {
+    std::filesystem::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
-    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return TFileStatus::Fail(SystemError("Cannot write", path));
+    std::string name = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) return TFileStatus::Fail(SystemError("Cannot write", target));
     // mkstemp makes the file private; give it the mode a plain create would.
     mode_t mask = ::umask(0);
     ::umask(mask);
@@ -67,9 +67,26 @@ TFileStatus WriteFileAtomically(const std::filesystem::path& path,
         ok = false;
         writeErrno = errno;
     }
-    if (ok && ::rename(temporary.c_str(), path.c_str()) == 0) return TFileStatus::Ok();
-    if (ok) writeErrno = errno;
-    ::unlink(temporary.c_str());
+    if (ok) {
+        temporary = name;
+        return TFileStatus::Ok();
+    }
+    ::unlink(name.c_str());
     errno = writeErrno;
-    return TFileStatus::Fail(SystemError("Cannot write", path));
+    return TFileStatus::Fail(SystemError("Cannot write", target));
+}
+
+TFileStatus ReplaceWith(const std::filesystem::path& temporary,
+                        const std::filesystem::path& target) {
+    if (::rename(temporary.c_str(), target.c_str()) == 0) return TFileStatus::Ok();
+    TFileStatus failure = TFileStatus::Fail(SystemError("Cannot write", target));
+    ::unlink(temporary.c_str());
+    return failure;
+}
+
+TFileStatus WriteFileAtomically(const std::filesystem::path& path,
+                                std::span<const std::byte> bytes) {
+    std::filesystem::path temporary;
+    if (TFileStatus status = WriteBeside(path, bytes, temporary); !status) return status;
+    return ReplaceWith(temporary, path);
 }

@@ -23,6 +23,15 @@ TFileStatus WriteFileAtomically(const std::filesystem::path& path,
 // record are ignored. Nothing is checked: the images carry no header.
 TFileStatus ReadImageOver(const std::filesystem::path& path, std::span<std::byte> image);
 
+// The two halves of WriteFileAtomically, for writing several files that
+// must all be complete before any of them replaces its target: the bytes go
+// to a hidden temporary file beside the target, flushed to disk; the rename
+// then replaces the target in one step.
+TFileStatus WriteBeside(const std::filesystem::path& target, std::span<const std::byte> bytes,
+                        std::filesystem::path& temporary);
+TFileStatus ReplaceWith(const std::filesystem::path& temporary,
+                        const std::filesystem::path& target);
+
 template <typename Record> std::span<const std::byte> BytesOf(const Record& record) {
     static_assert(std::is_trivially_copyable_v<Record>, "only plain records are file images");
     return std::as_bytes(std::span(&record, 1));

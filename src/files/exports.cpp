@@ -1,1 +1,199 @@
 #include "exports.h"
+
+#include "common/file_io.h"
+#include "files/file_names.h"
+#include "files/legacy_sequence.h"
+#include "files/sequence_set.h"
+#include "files/text_sequence_writer.h"
+#include "model/texts.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSignificantDigits = 15;
+constexpr double kSmallestFixed = 1e-5;
+constexpr std::string_view kDexlanSeparator = "   ";
+constexpr std::string_view kConfigurationText = "Vortan Configuration Created by ORDANIX";
+constexpr std::size_t kConfigurationTextOffset = 12;
+constexpr std::size_t kArrayTypeOffset = 8;
+
+// A value rounded to the significant digits, as "d.ddd" without the point
+// plus the power of ten of the first digit.
+struct TDecimalDigits {
+    bool negative;
+    std::string digits;
+    int exponent;
+};
+
+TDecimalDigits RoundedDigits(double value) {
+    char text[64];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific,
+                                   kSignificantDigits - 1);
+    std::string_view scientific(text, end);
+    TDecimalDigits result{scientific.front() == '-', "", 0};
+    if (result.negative) scientific.remove_prefix(1);
+    const std::size_t e = scientific.find('e');
+    for (char c : scientific.substr(0, e))
+        if (c != '.') result.digits += c;
+    std::string_view power = scientific.substr(e + 1);
+    if (power.front() == '+') power.remove_prefix(1);
+    std::from_chars(power.data(), power.data() + power.size(), result.exponent);
+    result.digits.erase(result.digits.find_last_not_of('0') + 1);
+    return result;
+}
+
+std::string ExponentForm(const TDecimalDigits& d) {
+    std::string text = d.digits.substr(0, 1);
+    if (d.digits.size() > 1) text += "." + d.digits.substr(1);
+    return text + "E" + std::to_string(d.exponent);
+}
+
+std::string FixedForm(const TDecimalDigits& d) {
+    if (d.exponent < 0) return "0." + std::string(-d.exponent - 1, '0') + d.digits;
+    const std::size_t integerDigits = static_cast<std::size_t>(d.exponent) + 1;
+    if (d.digits.size() <= integerDigits)
+        return d.digits + std::string(integerDigits - d.digits.size(), '0');
+    return d.digits.substr(0, integerDigits) + "." + d.digits.substr(integerDigits);
+}
+
+std::string KeyValue(std::string_view key, std::string_view separator, std::string_view value) {
+    return std::string(key) + std::string(separator) + std::string(value);
+}
+
+// The time code the instruments and the processing package share.
+uint8_t SingleTimeCode(int time) {
+    switch (time) {
+    case 250:
+        return 3;
+    case 500:
+        return 2;
+    case 1000:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+std::byte LowByte(int32_t value) {
+    return static_cast<std::byte>(static_cast<uint32_t>(value) & 0xFF);
+}
+
+TFileStatus WriteLines(const fs::path& path, const std::vector<std::string>& lines) {
+    const std::string text = JoinLines(lines);
+    return WriteFileAtomically(path, std::as_bytes(std::span(text)));
+}
+
+template <typename... Sections>
+std::vector<std::string> Concatenated(std::vector<std::string> first, const Sections&... rest) {
+    (first.insert(first.end(), rest.begin(), rest.end()), ...);
+    return first;
+}
+
+} // namespace
+
+std::string GeneralDecimal(float value) {
+    const double widened = value;
+    if (std::isnan(widened)) return "NAN";
+    if (std::isinf(widened)) return widened < 0 ? "-INF" : "INF";
+    if (widened == 0) return "0";
+    const TDecimalDigits d = RoundedDigits(widened);
+    const bool exponentForm =
+        d.exponent >= kSignificantDigits || std::fabs(widened) < kSmallestFixed;
+    return (d.negative ? "-" : "") + (exponentForm ? ExponentForm(d) : FixedForm(d));
+}
+
+std::vector<std::string> DescriptionLines(const TSequence& s, std::string_view separator) {
+    const auto line = [separator](std::string_view key, std::string_view value) {
+        return KeyValue(key, separator, value);
+    };
+    std::vector<std::string> lines = {
+        line("Version", std::to_string(s.Version)),
+        line("Name", s.Title()),
+        line("Area", GeneralDecimal(s.Area)),
+        line("Line", GeneralDecimal(s.Line)),
+        line("QMax", std::to_string(s.QMax)),
+        line("StackMin", std::to_string(s.StackMin)),
+        line("StackMax", std::to_string(s.StackMax)),
+        line("Time", std::to_string(s.Time)),
+        line("Mode", ModeText(s)),
+        line("Vmn Range", VmnRangeText(s)),
+        line("Array Type", ArrayTypeText(s)),
+    };
+    for (int length = 0; length < kLengths; ++length) {
+        lines.push_back(
+            line("Spacing " + std::to_string(length + 1), SpacingText(s, length, false)));
+        lines.push_back(line("Level Used ", LevelsText(s, length, separator)));
+    }
+    lines.push_back(line("GridLineX", std::to_string(s.GridLineX)));
+    lines.push_back(line("GridLineY", std::to_string(s.GridLineY)));
+    lines.push_back(line("NbElectrode", std::to_string(s.NbElectrode)));
+    lines.push_back(line("NbQuadripole", std::to_string(s.NbQuadripole)));
+    return lines;
+}
+
+std::vector<std::byte> ConfigurationImage(const TSequence& s) {
+    std::vector<std::byte> image(kConfigurationImageSize, std::byte{0});
+    image[0] = LowByte(s.QMax);
+    image[1] = LowByte(s.StackMax);
+    image[2] = LowByte(s.StackMin);
+    image[3] = static_cast<std::byte>(SingleTimeCode(s.Time));
+    image[4] = LowByte(s.VmnRange);
+    std::memcpy(&image[kArrayTypeOffset], &s.ArrayType, sizeof s.ArrayType);
+    // The terminating NUL is already there: the image starts all zero.
+    std::memcpy(&image[kConfigurationTextOffset], kConfigurationText.data(),
+                kConfigurationText.size());
+    return image;
+}
+
+bool PrepareExportDirectory(const fs::path& folder, TMessages& messages) {
+    std::error_code error;
+    if (!fs::exists(folder, error) && !error) fs::create_directories(folder, error);
+    if (error) {
+        messages.ErrorBox(kDirectoryError, "");
+        return false;
+    }
+    if (!fs::is_directory(folder, error)) {
+        messages.Tell(kPleaseCreateNewDirectory);
+        return false;
+    }
+    return true;
+}
+
+TFileStatus ExportSpreadsheet(const TSequence& s, const fs::path& folder,
+                              std::string_view separator) {
+    const std::vector<std::string> lines =
+        Concatenated(DescriptionLines(s, separator), ElectrodeLines(s, separator),
+                     QuadripoleLines(s, separator));
+    return WriteLines(folder / SequenceFileName(s.Title(), ".txt"), lines);
+}
+
+TFileStatus ExportDexlan(const TSequence& s, const fs::path& folder) {
+    const std::string name = s.Title();
+    if (TFileStatus status = WriteLines(folder / SequenceFileName(name, "_Quad.txt"),
+                                        QuadripoleLines(s, kDexlanSeparator));
+        !status)
+        return status;
+    if (TFileStatus status = WriteLines(folder / SequenceFileName(name, "_Coor.txt"),
+                                        ElectrodeLines(s, kDexlanSeparator));
+        !status)
+        return status;
+    return WriteFileAtomically(folder / SequenceFileName(name, ".cfg"), ConfigurationImage(s));
+}
+
+TFileStatus ExportLegacy(const std::vector<const TSequence*>& sequences,
+                         const fs::path& legacyFile) {
+    bool append = false;
+    for (const TSequence* s : sequences) {
+        if (TFileStatus status = WriteLegacySequence(*s, legacyFile, append); !status)
+            return status;
+        append = true;
+    }
+    return TFileStatus::Ok();
+}

@@ -236,13 +236,27 @@ TEST_F(GenerateCommand, RollAlongOnANeverGeneratedSequenceIsRefused) {
 // ---------------------------------------------------------------------------
 // Good runs
 
+// The spreadsheet layout: the 21-line description block, then the
+// electrode and quadripole sections, which are returned.
+std::vector<std::string> SectionLines(const std::string& text, const std::string& separator = ",") {
+    std::vector<std::string> lines = CrLfLines(text);
+    constexpr size_t kDescriptionLines = 21;
+    if (lines.size() < kDescriptionLines) {
+        ADD_FAILURE() << "no description block";
+        return {};
+    }
+    EXPECT_EQ(lines[0], "Version" + separator + "1");
+    EXPECT_EQ(lines[20].rfind("NbQuadripole" + separator, 0), 0u) << lines[20];
+    return {lines.begin() + kDescriptionLines, lines.end()};
+}
+
 TEST_F(GenerateCommand, WritesElectrodesThenQuadripolesAndTheImage) {
     ASSERT_EQ(Run(Generate({"--out", Path("line.txt"), "--sqx", Path("line.sqx")})), kExitOk)
         << err_.str();
     EXPECT_EQ(err_.str(), "");
     EXPECT_EQ(out_.str(), "");
 
-    const std::vector<std::string> lines = CrLfLines(ReadText(Path("line.txt")));
+    const std::vector<std::string> lines = SectionLines(ReadText(Path("line.txt")));
     ASSERT_EQ(lines.size(), 1u + 48 + 1 + 132);
     EXPECT_EQ(lines[0], "#,X,Y,Z");
     EXPECT_EQ(lines[1], "1,0.00,0.00,0.00");
@@ -297,9 +311,9 @@ TEST_F(GenerateCommand, SeparatorSplitsEveryLine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         ASSERT_EQ(Run(Generate({"--separator", c.Name})), kExitOk) << err_.str();
-        const std::vector<std::string> lines = CrLfLines(out_.str());
-        ASSERT_EQ(lines.size(), 182u);
         const std::string s = c.Separator;
+        const std::vector<std::string> lines = SectionLines(out_.str(), s);
+        ASSERT_EQ(lines.size(), 182u);
         EXPECT_EQ(lines[0], "#" + s + "X" + s + "Y" + s + "Z");
         EXPECT_EQ(lines[2], "2" + s + "5.00" + s + "0.00" + s + "0.00");
         EXPECT_EQ(lines[49], "#" + s + "A" + s + "B" + s + "M" + s + "N");
@@ -335,7 +349,7 @@ TEST_F(GenerateCommand, SettingsAndPlacementReachTheRecord) {
     for (int n = 1; n <= 48; ++n)
         EXPECT_EQ(s->Electrodes[n].Kind, n >= 5 && n <= 14 ? ekActive : ekSkipped) << n;
 
-    const std::vector<std::string> lines = CrLfLines(out_.str());
+    const std::vector<std::string> lines = SectionLines(out_.str());
     ASSERT_GE(lines.size(), 51u);
     EXPECT_EQ(lines[5], "5,10.00,20.00,3.00");
     EXPECT_EQ(lines[50], "1, 5,6,7,8  ");

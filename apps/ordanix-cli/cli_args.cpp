@@ -1,0 +1,75 @@
+#include "cli_args.h"
+
+#include "common/numbers.h"
+
+#include <cmath>
+#include <optional>
+
+void FailOption(const std::string& option, const std::string& value, const std::string& problem) {
+    throw TUsageError(option + " " + value + ": " + problem);
+}
+
+bool ScanArguments(const std::vector<std::string>& args, const TOptionTable& options,
+                   const std::string& command, std::vector<std::string>& positional) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string option = args[i];
+        if (!option.starts_with("-") || option == "-") {
+            positional.push_back(option);
+            continue;
+        }
+        std::optional<std::string> value;
+        if (size_t eq = option.find('='); option.starts_with("--") && eq != std::string::npos) {
+            value = option.substr(eq + 1);
+            option.resize(eq);
+        }
+        if (option == "--help" || option == "-h") return false;
+        if (auto flag = options.Switches.find(option); flag != options.Switches.end() && !value) {
+            flag->second();
+            continue;
+        }
+        auto setter = options.WithValue.find(option);
+        if (setter == options.WithValue.end())
+            throw TUsageError("unknown option '" + option + "' (see 'ordanix-cli " + command +
+                              " --help')");
+        if (!value) {
+            if (i + 1 >= args.size()) throw TUsageError(option + ": a value is missing");
+            value = args[++i];
+        }
+        setter->second(*value);
+    }
+    return true;
+}
+
+std::vector<std::string> Split(std::string_view text, char delimiter) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        size_t end = text.find(delimiter, start);
+        parts.emplace_back(text.substr(start, end - start));
+        if (end == std::string_view::npos) return parts;
+        start = end + 1;
+    }
+}
+
+int IntegerOption(const std::string& option, const std::string& text, int min, int max) {
+    std::optional<int> value = ParseInteger(text);
+    if (!value) FailOption(option, text, "'" + text + "' is not a whole number");
+    if (*value < min || *value > max)
+        FailOption(option, text,
+                   "must be from " + std::to_string(min) + " to " + std::to_string(max));
+    return *value;
+}
+
+float DecimalOption(const std::string& option, const std::string& text) {
+    std::optional<double> value = ParseDecimal(text);
+    if (!value || std::fabs(*value) > 1.0e30)
+        FailOption(option, text, "'" + text + "' is not a number (use '.' as decimal point)");
+    return static_cast<float>(*value);
+}
+
+std::string SeparatorOption(const std::string& text) {
+    if (text == "comma") return ",";
+    if (text == "space") return " ";
+    if (text == "tab") return "\t";
+    FailOption("--separator", text, "must be comma, space or tab");
+}

@@ -1,0 +1,34 @@
+#include "sequence_source.h"
+
+#include "cli_args.h"
+
+TSequenceSet LoadSequences(const std::filesystem::path& path, TMessages& messages) {
+    TSequenceSet set;
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        if (!OpenSet(set, path, messages))
+            throw TUsageError("cannot open the set " + path.string());
+        return set;
+    }
+    if (!std::filesystem::exists(path, error))
+        throw TUsageError(path.string() + ": no such file or folder");
+    if (!ImportSequenceFile(set, path, messages)) throw TUsageError("cannot read " + path.string());
+    if (set.Count() == 0)
+        throw TUsageError(path.string() +
+                          ": not a sequence file (.sqx, .txt, .seq, .ohm, .shm) or a set folder");
+    return set;
+}
+
+std::vector<const TSequence*> ChooseSequences(const TSequenceSet& set,
+                                              const std::vector<std::string>& names) {
+    std::vector<const TSequence*> chosen;
+    if (names.empty())
+        for (int i = 0; i < set.Count(); ++i)
+            chosen.push_back(&set.At(i));
+    for (const std::string& name : names) {
+        const int index = set.IndexOf(name);
+        if (index < 0) throw TUsageError("--sequence " + name + ": no sequence of that name");
+        chosen.push_back(&set.At(index));
+    }
+    return chosen;
+}
