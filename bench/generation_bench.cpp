@@ -1,30 +1,12 @@
-// Worst cases of one sequence: a 600-node line at a = 1, dipole-dipole over
-// all 32 levels, which fills the 16000-entry quadripole table.
+// Generation and the per-quadripole computations on the worst case of one
+// sequence.
+#include "bench_lines.h"
 #include "model/electrode_locator.h"
-#include "model/generation.h"
 #include "model/geometry.h"
-#include "model/levels.h"
 
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
-
-std::unique_ptr<TSequence> FullTableLine() {
-    TCable cable("Bench");
-    TSegment segment;
-    segment.SetName("Line600");
-    segment.FirstNode = 1;
-    segment.LastNode = 600;
-    segment.NodeSpacing = 1;
-    cable.Append(segment);
-    auto s = std::make_unique<TSequence>();
-    s->ChooseCableSet(cable);
-    s->ArrayType = atDipoleDipole;
-    s->Spacing[0] = 1;
-    s->LevelMask[0] = LevelRange(1, 32);
-    return s;
-}
 
 void BM_GenerateFullTable(benchmark::State& state) {
     auto s = FullTableLine();

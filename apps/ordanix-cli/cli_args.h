@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -12,6 +13,10 @@ class TUsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// A problem the core has already shown through the messages: the command
+// only ends with the usage status.
+class TAlreadyShown : public std::exception {};
 
 [[noreturn]] void FailOption(const std::string& option, const std::string& value,
                              const std::string& problem);

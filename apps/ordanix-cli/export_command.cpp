@@ -43,9 +43,10 @@ void Check(const TFileStatus& status) {
 }
 
 void ExportInto(const TExportOptions& o, const std::vector<const TSequence*>& chosen,
-                TMessages& messages) {
+                TCliMessages& messages) {
     if (o.Format == "seq") return Check(ExportLegacy(chosen, o.To));
-    if (!PrepareExportDirectory(o.To, messages)) throw TUsageError("cannot use --to " + o.To);
+    messages.SetSubject(o.To);
+    if (!PrepareExportDirectory(o.To, messages)) throw TAlreadyShown();
     for (const TSequence* s : chosen) {
         if (o.Format == "spreadsheet")
             Check(ExportSpreadsheet(*s, o.To, o.Separator));
@@ -88,6 +89,8 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
         const TSequenceSet set = LoadSequences(o.From, messages);
         ExportInto(o, ChooseSequences(set, o.Sequences), messages);
         return kExitOk;
+    } catch (const TAlreadyShown&) {
+        return kExitUsage;
     } catch (const TUsageError& e) {
         err << "ordanix-cli export: " << e.what() << "\n";
         return kExitUsage;

@@ -31,6 +31,7 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
         TCliMessages messages(err, "import");
         TSequenceSet set;
         std::error_code error;
+        messages.SetSubject(folder);
         if (std::filesystem::is_directory(folder, error)) {
             if (!OpenSet(set, folder, messages)) return kExitUsage;
         } else {
@@ -38,13 +39,17 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
         }
         for (const std::string& file : files) {
             const int before = set.Count();
+            messages.SetSubject(file);
             if (!ImportSequenceFile(set, file, messages)) return kExitUsage;
             if (set.Count() == before)
                 throw TUsageError(file + ": not a sequence file (.sqx, .txt, .seq, .ohm, .shm)");
         }
         if (!std::filesystem::create_directories(set.Directory, error) && error)
             throw TUsageError("cannot create " + folder + ": " + error.message());
+        messages.SetSubject(folder);
         return SaveSet(set, messages) ? kExitOk : kExitFailure;
+    } catch (const TAlreadyShown&) {
+        return kExitUsage;
     } catch (const TUsageError& e) {
         err << "ordanix-cli import: " << e.what() << "\n";
         return kExitUsage;

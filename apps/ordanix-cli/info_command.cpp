@@ -90,6 +90,8 @@ int RunInfoCommand(const std::vector<std::string>& args, std::ostream& out, std:
         if (paths.size() != 1) throw TUsageError("give one PATH (see 'ordanix-cli info --help')");
         Describe(paths.front(), out, err);
         return kExitOk;
+    } catch (const TAlreadyShown&) {
+        return kExitUsage;
     } catch (const TUsageError& e) {
         err << "ordanix-cli info: " << e.what() << "\n";
         return kExitUsage;

@@ -2,17 +2,17 @@
 
 #include "cli_args.h"
 
-TSequenceSet LoadSequences(const std::filesystem::path& path, TMessages& messages) {
+TSequenceSet LoadSequences(const std::filesystem::path& path, TCliMessages& messages) {
     TSequenceSet set;
     std::error_code error;
+    messages.SetSubject(path.string());
     if (std::filesystem::is_directory(path, error)) {
-        if (!OpenSet(set, path, messages))
-            throw TUsageError("cannot open the set " + path.string());
+        if (!OpenSet(set, path, messages)) throw TAlreadyShown();
         return set;
     }
     if (!std::filesystem::exists(path, error))
         throw TUsageError(path.string() + ": no such file or folder");
-    if (!ImportSequenceFile(set, path, messages)) throw TUsageError("cannot read " + path.string());
+    if (!ImportSequenceFile(set, path, messages)) throw TAlreadyShown();
     if (set.Count() == 0)
         throw TUsageError(path.string() +
                           ": not a sequence file (.sqx, .txt, .seq, .ohm, .shm) or a set folder");

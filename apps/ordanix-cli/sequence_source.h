@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/messages.h"
+#include "cli_messages.h"
 #include "files/sequence_set.h"
 
 #include <filesystem>
@@ -8,11 +8,11 @@
 #include <vector>
 
 // Loads what a command reads its sequences from: a set folder, or one
-// sequence file of any kind the set can import. Throws TUsageError naming
-// the path when it cannot be read (the problem itself is shown first).
-TSequenceSet LoadSequences(const std::filesystem::path& path, TMessages& messages);
+// sequence file of any kind the set can import. Throws TAlreadyShown when
+// the core reported the problem, TUsageError otherwise.
+TSequenceSet LoadSequences(const std::filesystem::path& path, TCliMessages& messages);
 
-// The sequences named (all of them when no name is given), in set order;
-// throws TUsageError for a name the set does not hold.
+// The sequences named, in the order named (all of the set's, in set order,
+// when no name is given); throws TUsageError for a name the set does not hold.
 std::vector<const TSequence*> ChooseSequences(const TSequenceSet& set,
                                               const std::vector<std::string>& names);

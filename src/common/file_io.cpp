@@ -52,7 +52,7 @@ TFileStatus ReadImageOver(const std::filesystem::path& path, std::span<std::byte
 }
 
 TFileStatus WriteBeside(const std::filesystem::path& target, std::span<const std::byte> bytes,
-                        std::filesystem::path& temporary) {
+                        std::filesystem::path& temporary, TFlush flush) {
     std::filesystem::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
     std::string name = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
@@ -61,7 +61,8 @@ TFileStatus WriteBeside(const std::filesystem::path& target, std::span<const std
     // mkstemp makes the file private; give it the mode a plain create would.
     mode_t mask = ::umask(0);
     ::umask(mask);
-    bool ok = ::fchmod(fd, 0666 & ~mask) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, 0666 & ~mask) == 0 && WriteAll(fd, bytes) &&
+              (flush == TFlush::Later || ::fsync(fd) == 0);
     int writeErrno = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -82,6 +83,15 @@ TFileStatus ReplaceWith(const std::filesystem::path& temporary,
     TFileStatus failure = TFileStatus::Fail(SystemError("Cannot write", target));
     ::unlink(temporary.c_str());
     return failure;
+}
+
+TFileStatus FlushFileSystemOf(const std::filesystem::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    bool ok = fd >= 0 && ::syncfs(fd) == 0;
+    int savedErrno = errno;
+    if (fd >= 0) ::close(fd);
+    errno = savedErrno;
+    return ok ? TFileStatus::Ok() : TFileStatus::Fail(SystemError("Cannot write", folder));
 }
 
 TFileStatus WriteFileAtomically(const std::filesystem::path& path,

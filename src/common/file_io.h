@@ -25,12 +25,16 @@ TFileStatus ReadImageOver(const std::filesystem::path& path, std::span<std::byte
 
 // The two halves of WriteFileAtomically, for writing several files that
 // must all be complete before any of them replaces its target: the bytes go
-// to a hidden temporary file beside the target, flushed to disk; the rename
+// to a hidden temporary file beside the target, flushed to disk at once or
+// (TFlush::Later) by one FlushFileSystemOf for the whole batch; the rename
 // then replaces the target in one step.
+enum class TFlush { Now, Later };
 TFileStatus WriteBeside(const std::filesystem::path& target, std::span<const std::byte> bytes,
-                        std::filesystem::path& temporary);
+                        std::filesystem::path& temporary, TFlush flush = TFlush::Now);
 TFileStatus ReplaceWith(const std::filesystem::path& temporary,
                         const std::filesystem::path& target);
+// Puts everything written to the folder's file system on disk.
+TFileStatus FlushFileSystemOf(const std::filesystem::path& folder);
 
 template <typename Record> std::span<const std::byte> BytesOf(const Record& record) {
     static_assert(std::is_trivially_copyable_v<Record>, "only plain records are file images");

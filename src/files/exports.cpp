@@ -189,11 +189,15 @@ TFileStatus ExportDexlan(const TSequence& s, const fs::path& folder) {
 
 TFileStatus ExportLegacy(const std::vector<const TSequence*>& sequences,
                          const fs::path& legacyFile) {
+    // All sequences go into the file in memory first: a refused one leaves
+    // the file on disk as it was.
+    std::vector<std::byte> image;
+    if (TFileStatus status = ReadFileBytes(legacyFile, image); !status) return status;
     bool append = false;
     for (const TSequence* s : sequences) {
-        if (TFileStatus status = WriteLegacySequence(*s, legacyFile, append); !status)
+        if (TFileStatus status = WriteLegacySequence(*s, image, append, legacyFile); !status)
             return status;
         append = true;
     }
-    return TFileStatus::Ok();
+    return WriteFileAtomically(legacyFile, image);
 }

@@ -186,16 +186,25 @@ TFileStatus ReadLegacySequence(const std::filesystem::path& path, TSequence& s) 
     return TFileStatus::Ok();
 }
 
-TFileStatus WriteLegacySequence(const TSequence& s, const std::filesystem::path& path,
-                                bool append) {
-    std::vector<std::byte> bytes;
+TFileStatus WriteLegacySequence(const TSequence& s, std::vector<std::byte>& image, bool append,
+                                const std::filesystem::path& path) {
     TLegacyFile file;
-    if (TFileStatus status = LoadLegacyFile(path, bytes, file); !status) return status;
+    if (TFileStatus status = CutLegacyFile(path, image, file); !status) return status;
     TElectrodeRecords electrodes = append ? FileElectrodes(file) : TElectrodeRecords{};
     if (TFileStatus status = AddSequenceElectrodes(path, s, electrodes); !status) return status;
     if (QuadripoleTotal(file, s, append) > kMaxRecordCount ||
         static_cast<int>(electrodes.size()) > kMaxRecordCount)
         return Failure(path, "more than " + std::to_string(kMaxRecordCount) +
                                  " records would not fit the header; nothing was written");
-    return WriteFileAtomically(path, LegacyImage(file, electrodes, s, append));
+    std::vector<std::byte> written = LegacyImage(file, electrodes, s, append);
+    image = std::move(written);
+    return TFileStatus::Ok();
+}
+
+TFileStatus WriteLegacySequence(const TSequence& s, const std::filesystem::path& path,
+                                bool append) {
+    std::vector<std::byte> image;
+    if (TFileStatus status = ReadFileBytes(path, image); !status) return status;
+    if (TFileStatus status = WriteLegacySequence(s, image, append, path); !status) return status;
+    return WriteFileAtomically(path, image);
 }

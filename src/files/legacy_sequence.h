@@ -3,7 +3,9 @@
 #include "common/file_status.h"
 #include "model/sequence.h"
 
+#include <cstddef>
 #include <filesystem>
+#include <vector>
 
 inline constexpr int kLegacyHeaderSize = 179;
 
@@ -16,3 +18,7 @@ TFileStatus ReadLegacySequence(const std::filesystem::path& path, TSequence& s);
 // append the sequence's quadripoles are added after the file's. The file is
 // rewritten whole and atomically, so a failure leaves it as it was.
 TFileStatus WriteLegacySequence(const TSequence& s, const std::filesystem::path& path, bool append);
+// The same on the bytes of a legacy file held in memory, for writing several
+// sequences into one file at once; path only names the file in messages.
+TFileStatus WriteLegacySequence(const TSequence& s, std::vector<std::byte>& image, bool append,
+                                const std::filesystem::path& path);

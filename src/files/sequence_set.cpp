@@ -92,7 +92,7 @@ void Discard(const std::vector<TStaged>& staged) {
 TFileStatus Stage(const fs::path& target, std::span<const std::byte> bytes,
                   std::vector<TStaged>& staged) {
     fs::path temporary;
-    TFileStatus status = WriteBeside(target, bytes, temporary);
+    TFileStatus status = WriteBeside(target, bytes, temporary, TFlush::Later);
     if (status) staged.push_back({temporary, target});
     return status;
 }
@@ -105,6 +105,8 @@ TFileStatus WriteSetFiles(const TSequenceSet& set, const fs::path& folder) {
     const std::vector<std::string> names = SetFileNames(set);
     for (int i = 0; status && i < set.Count(); ++i)
         status = Stage(folder / names[i], BytesOf(set.At(i)), staged);
+    // One flush for the whole set costs what one file's would.
+    if (status) status = FlushFileSystemOf(folder);
     if (!status) {
         Discard(staged);
         return status;

@@ -1,5 +1,6 @@
 #include "cable/cable_files.h"
 #include "common/file_io.h"
+#include "support/file_contents.h"
 
 #include <csignal>
 #include <cstdint>
@@ -18,16 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-Bytes ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
 
 // Little-endian writer, independent of the record structs, so that the tests
 // check the file layout and not the struct against itself.

@@ -3,6 +3,7 @@
 #include "files/sequence_file.h"
 #include "model/sequence.h"
 #include "model/texts.h"
+#include "support/file_contents.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,11 +37,6 @@ std::vector<std::string> Generate(std::vector<std::string> extra,
     args.insert(args.end(), base.begin(), base.end());
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
-}
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // Lines of a text that must end every line with CR LF; a bare CR or LF fails.

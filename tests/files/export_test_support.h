@@ -4,6 +4,7 @@
 // laid-out line to export.
 
 #include "model/sequence.h"
+#include "support/file_contents.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -17,15 +18,6 @@
 namespace export_test {
 
 namespace fs = std::filesystem;
-
-inline std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteText(const fs::path& path, std::string_view text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 // File names in the folder, sorted.
 inline std::vector<std::string> Entries(const fs::path& folder) {

@@ -373,16 +373,17 @@ TEST_F(LegacyExportTest, FileThatIsNoLegacyFileIsLeftAlone) {
     EXPECT_EQ(ReadText(file_), std::string(kLegacyHeaderSize, 'x'));
 }
 
-TEST_F(LegacyExportTest, StopsAtTheFirstSequenceThatCannotBeWritten) {
+TEST_F(LegacyExportTest, ASequenceThatCannotBeWrittenLeavesTheFileAsItWas) {
     auto first = Line1();
     auto moved = Line1(); // the same electrode numbers at other places
     moved->Electrodes[1].X = 100.0f;
+    const std::string before = ReadText(file_);
 
     const TFileStatus status = ExportLegacy({first.get(), moved.get(), first.get()}, file_);
 
     EXPECT_FALSE(status);
     EXPECT_NE(status.Error().find("template.seq"), std::string::npos) << status.Error();
-    EXPECT_EQ(HeaderQuadripoleCount(ReadText(file_)), 2) << "only the first is in the file";
+    EXPECT_EQ(ReadText(file_), before);
 }
 
 } // namespace

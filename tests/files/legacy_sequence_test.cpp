@@ -1,5 +1,6 @@
 #include "files/legacy_sequence.h"
 #include "model/geometry.h"
+#include "support/file_contents.h"
 #include "support/temp_folder.h"
 
 #include <cstdint>
@@ -19,16 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-Bytes ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
 
 // Little-endian access written apart from the code under test, so the tests
 // check the file layout itself.

@@ -1,6 +1,7 @@
 #include "common/file_io.h"
 #include "files/sequence_file.h"
 #include "files/sequence_set.h"
+#include "support/file_contents.h"
 #include "support/file_size_limit.h"
 #include "support/scripted_messages.h"
 
@@ -20,15 +21,6 @@ std::unique_ptr<TSequence> Sequence(const std::string& name, float area = 0) {
     s->SetTitle(name);
     s->Area = area;
     return s;
-}
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteText(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
 }
 
 // Every file of a folder with its contents.

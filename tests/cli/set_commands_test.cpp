@@ -1,0 +1,479 @@
+#include "cable/cable_files.h"
+#include "cli.h"
+#include "files/legacy_sequence.h"
+#include "files/sequence_file.h"
+#include "files/sequence_set.h"
+#include "model/sequence.h"
+#include "support/scripted_messages.h"
+#include "support/temp_folder.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using TFiles = std::map<std::string, std::string>; // file name -> contents
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Every regular file of a folder with its contents: what "left exactly as it
+// was" is checked against.
+TFiles Snapshot(const fs::path& folder) {
+    TFiles files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        files[entry.path().filename().string()] =
+            entry.is_regular_file() ? ReadText(entry.path()) : "<folder>";
+    return files;
+}
+
+// Names of the files added, removed or rewritten between two snapshots.
+std::set<std::string> Changed(const TFiles& before, const TFiles& after) {
+    std::set<std::string> changed;
+    for (const auto& [name, contents] : before)
+        if (!after.contains(name) || after.at(name) != contents) changed.insert(name);
+    for (const auto& [name, contents] : after)
+        if (!before.contains(name)) changed.insert(name);
+    return changed;
+}
+
+std::set<std::string> FileNames(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& [name, contents] : Snapshot(folder))
+        names.insert(name);
+    return names;
+}
+
+std::unique_ptr<TSequence> ReadSqx(const fs::path& path) {
+    auto s = std::make_unique<TSequence>();
+    const TFileStatus status = ReadSequenceFile(path, *s);
+    EXPECT_TRUE(status.IsOk()) << status.Error();
+    return s;
+}
+
+// Quadripole counts by sequence name of a saved set, read by the core.
+std::map<std::string, int> SetContents(const fs::path& folder) {
+    TSequenceSet set;
+    TScriptedMessages messages;
+    EXPECT_TRUE(OpenSet(set, folder, messages).IsOk());
+    std::map<std::string, int> contents;
+    for (int i = 0; i < set.Count(); ++i)
+        contents[set.At(i).Title()] = set.At(i).NbQuadripole;
+    return contents;
+}
+
+// A legacy file as another program leaves it before an export: the bare
+// header, no records.
+void WriteLegacyTemplate(const fs::path& path) {
+    std::string header(kLegacyHeaderSize, '\0');
+    header.replace(0, 12, "_DOC_Ordanix");
+    WriteText(path, header);
+}
+
+// Finds each fragment after the previous one.
+void ExpectInOrder(const std::string& text, const std::vector<std::string>& fragments) {
+    size_t at = 0;
+    for (const std::string& fragment : fragments) {
+        const size_t found = text.find(fragment, at);
+        if (found == std::string::npos) {
+            ADD_FAILURE() << "\"" << fragment << "\" missing or out of order in:\n" << text;
+            return;
+        }
+        at = found + fragment.size();
+    }
+}
+
+// Two lines sharing electrodes 1-24 at the same places:
+//   north.sqx  "North", dipole-dipole on nodes 1-48, a = 5, levels 1-3: 132
+//   west.sqx   "West.v2", pole-dipole on nodes 1-24, a = 5 and D2 = 10: 104,
+//              each with the remote electrode as A
+// and north.txt, the text file generate writes beside north.sqx.
+class SetCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(Run({"generate", "--segment", "S1:1-24:5", "--segment", "S2:25-48:5", "--array",
+                       "dd", "--spacing", "5", "--levels", "1-3", "--name", "North", "--sqx",
+                       Path("north.sqx"), "--out", Path("north.txt")}),
+                  kExitOk)
+            << err_.str();
+        ASSERT_EQ(Run({"generate", "--segment", "S1:1-24:5", "--array", "pd", "--spacing", "5,10",
+                       "--levels", "1-3/1-2", "--name", "West.v2", "--sqx", Path("west.sqx")}),
+                  kExitOk)
+            << err_.str();
+    }
+
+    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+
+    int Run(const std::vector<std::string>& args) {
+        out_.str("");
+        err_.str("");
+        return RunOrdanixCli(args, out_, err_);
+    }
+
+    // A set folder saved by the core from the given sequence files.
+    void MakeSet(const std::string& name, const std::vector<std::string>& sqxFiles) {
+        TSequenceSet set;
+        for (const std::string& file : sqxFiles) {
+            std::unique_ptr<TSequence> s = ReadSqx(Path(file));
+            const std::string title = s->Title();
+            ASSERT_TRUE(set.Add(std::move(s), title));
+        }
+        TScriptedMessages messages;
+        ASSERT_EQ(SaveSetAs(set, Path(name), messages), TSaveAsOutcome::Saved);
+    }
+
+    void ExpectOneErrorLineNaming(const std::string& named) const {
+        const std::string err = err_.str();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_TRUE(err.ends_with("\n")) << err;
+        EXPECT_NE(err.find(named), std::string::npos) << "should name " << named << ": " << err;
+        EXPECT_EQ(out_.str(), "");
+    }
+
+    // "@name" stands for that file of the test's folder.
+    std::vector<std::string> Expand(const std::vector<std::string>& args) const {
+        std::vector<std::string> expanded;
+        for (const std::string& arg : args)
+            expanded.push_back(arg.starts_with("@") ? Path(arg.substr(1)) : arg);
+        return expanded;
+    }
+
+    TTempFolder folder_;
+    std::ostringstream out_, err_;
+};
+
+TEST_F(SetCommands, HelpListsTheFourCommandsAndEachAnswersItsOwn) {
+    ASSERT_EQ(Run({"--help"}), kExitOk);
+    const std::string usage = out_.str();
+    for (const std::string command : {"generate", "info", "export", "import"}) {
+        SCOPED_TRACE(command);
+        EXPECT_NE(usage.find("\n  " + command + " "), std::string::npos) << usage;
+        ASSERT_EQ(Run({command, "--help"}), kExitOk);
+        EXPECT_TRUE(out_.str().starts_with("Usage: ordanix-cli " + command)) << out_.str();
+        EXPECT_EQ(err_.str(), "");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// info
+
+TEST_F(SetCommands, InfoDescribesEachKindOfPath) {
+    MakeSet("set", {"north.sqx", "west.sqx"});
+
+    TCable cable("Line");
+    for (auto [name, first, last] : {std::tuple{"S1", 1, 24}, std::tuple{"S2", 25, 48}}) {
+        TSegment segment;
+        segment.SetName(name);
+        segment.FirstNode = static_cast<int16_t>(first);
+        segment.LastNode = static_cast<int16_t>(last);
+        segment.NodeSpacing = 2.5f;
+        segment.Reversible = last == 48;
+        cable.Append(segment);
+    }
+    ASSERT_TRUE(WriteCableFile(Path("line.cbl"), cable).IsOk());
+
+    WriteLegacyTemplate(Path("north.seq"));
+    ASSERT_TRUE(WriteLegacySequence(*ReadSqx(Path("north.sqx")), Path("north.seq"), false).IsOk());
+
+    const struct {
+        const char* Path;
+        std::vector<std::string> Fragments; // in this order
+        int Sequences;
+    } cases[] = {
+        {"north.sqx",
+         {"North\n", "Dipole dipole\n", "a = 5\n", " 1-3\n", " 48 (first 1, last 48)\n", " 132\n"},
+         1},
+        // the text import takes its name from the file
+        {"north.txt", {"north\n", " 48 (first 1, last 48)\n", " 132\n"}, 1},
+        {"north.seq", {" 48 (first 1, last 48)\n", " 132\n"}, 1},
+        {"set",
+         {"North\n", " 132\n", "West.v2\n", "Pole dipole\n", "a = 5, D2 = 10\n", " 1-3 / 1-2\n",
+          " 24 (first 1, last 24)\n", " 104\n"},
+         2},
+        {"line.cbl",
+         {"Line\n", "S1: nodes 1-24, spacing 2.5\n", "S2: nodes 25-48, spacing 2.5, reversible\n"},
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path);
+        ASSERT_EQ(Run({"info", Path(c.Path)}), kExitOk) << err_.str();
+        EXPECT_EQ(err_.str(), "");
+        ExpectInOrder(out_.str(), c.Fragments);
+        const std::string out = out_.str();
+        size_t described = 0;
+        for (size_t at = out.find("quadripoles:"); at != std::string::npos;
+             at = out.find("quadripoles:", at + 1))
+            ++described;
+        EXPECT_EQ(described, size_t(c.Sequences)) << out;
+    }
+}
+
+TEST_F(SetCommands, InfoRefusesWhatItCannotReadInOneLineNamingIt) {
+    WriteText(Path("notes.xyz"), "1,2,3,4\r\n");
+    WriteText(Path("loose.txt"), "hello\r\nworld\r\n"); // no section titles
+    for (const char* file : {"nothing.sqx", "nowhere/", "notes.xyz", "loose.txt"}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(Run({"info", Path(file)}), kExitUsage);
+        ExpectOneErrorLineNaming(file);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// export
+
+TEST_F(SetCommands, ExportWritesEachFormatsFilesIntoAFolderItCreates) {
+    MakeSet("set", {"north.sqx", "west.sqx"});
+    const struct {
+        const char* Format;
+        std::set<std::string> Files;
+    } cases[] = {
+        {"spreadsheet", {"North.txt", "West.txt"}},
+        {"dexlan",
+         {"North_Quad.txt", "North_Coor.txt", "North.cfg", "West_Quad.txt", "West_Coor.txt",
+          "West.cfg"}},
+        {"unified", {"North.ohm", "West.ohm"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Format);
+        const fs::path target = Path(std::string(c.Format) + "/deeper/out");
+        ASSERT_EQ(
+            Run({"export", "--format", c.Format, "--from", Path("set"), "--to", target.string()}),
+            kExitOk)
+            << err_.str();
+        EXPECT_EQ(err_.str(), "");
+        EXPECT_EQ(FileNames(target), c.Files);
+    }
+    EXPECT_EQ(fs::file_size(Path("dexlan/deeper/out/West.cfg")), 25036u);
+    EXPECT_TRUE(ReadText(Path("unified/deeper/out/North.ohm")).starts_with("48\n"));
+}
+
+TEST_F(SetCommands, SpreadsheetExportIsTheLayoutGenerateWritesWithTheChosenSeparator) {
+    for (const char* separator : {"comma", "space", "tab"}) {
+        SCOPED_TRACE(separator);
+        ASSERT_EQ(Run({"generate", "--segment", "S1:1-24:5", "--segment", "S2:25-48:5", "--array",
+                       "dd", "--spacing", "5", "--levels", "1-3", "--name", "North", "--separator",
+                       separator, "--out", Path("generated.txt")}),
+                  kExitOk);
+        ASSERT_EQ(Run({"export", "--format", "spreadsheet", "--from", Path("north.sqx"), "--to",
+                       Path(separator), "--separator", separator}),
+                  kExitOk)
+            << err_.str();
+        EXPECT_EQ(ReadText(Path(separator) + "/North.txt"), ReadText(Path("generated.txt")));
+    }
+}
+
+TEST_F(SetCommands, ExportSequencePicksOnlyTheNamedOnes) {
+    MakeSet("set", {"north.sqx", "west.sqx"});
+    // names are matched without regard to letter case, as in the set
+    ASSERT_EQ(Run({"export", "--format", "unified", "--from", Path("set"), "--sequence", "west.V2",
+                   "--to", Path("out")}),
+              kExitOk)
+        << err_.str();
+    EXPECT_EQ(FileNames(Path("out")), std::set<std::string>{"West.ohm"});
+}
+
+TEST_F(SetCommands, ExportRefusesABadArgumentInOneLineAndWritesNothing) {
+    MakeSet("set", {"north.sqx", "west.sqx"});
+    const struct {
+        const char* Name;
+        std::vector<std::string> Args;
+        const char* Named;
+    } cases[] = {
+        {"unknown sequence",
+         {"--format", "unified", "--from", "@set", "--sequence", "North", "--sequence", "East",
+          "--to", "@out"},
+         "East"},
+        {"unknown format", {"--format", "xls", "--from", "@set", "--to", "@out"}, "--format"},
+        {"missing source",
+         {"--format", "unified", "--from", "@gone.sqx", "--to", "@out"},
+         "gone.sqx"},
+        {"unknown separator",
+         {"--format", "spreadsheet", "--from", "@set", "--to", "@out", "--separator", "semicolon"},
+         "--separator"},
+        {"no target", {"--format", "unified", "--from", "@set"}, "--to"},
+        {"target is a file",
+         {"--format", "unified", "--from", "@set", "--to", "@north.txt"},
+         "north.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<std::string> args{"export"};
+        for (const std::string& arg : Expand(c.Args))
+            args.push_back(arg);
+        EXPECT_EQ(Run(args), kExitUsage);
+        ExpectOneErrorLineNaming(c.Named);
+        EXPECT_FALSE(fs::exists(Path("out")));
+    }
+}
+
+TEST_F(SetCommands, SeqExportFillsTheTemplateWithEveryChosenSequence) {
+    MakeSet("set", {"north.sqx", "west.sqx"});
+    const struct {
+        std::vector<std::string> Chosen;
+        int Quadripoles;
+        int Electrodes;
+    } cases[] = {
+        {{}, 132 + 104, 48},
+        {{"--sequence", "West.v2"}, 104, 24},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Quadripoles);
+        WriteLegacyTemplate(Path("line.seq"));
+        std::vector<std::string> args{"export",    "--format", "seq",           "--from",
+                                      Path("set"), "--to",     Path("line.seq")};
+        args.insert(args.end(), c.Chosen.begin(), c.Chosen.end());
+        ASSERT_EQ(Run(args), kExitOk) << err_.str();
+
+        auto s = std::make_unique<TSequence>();
+        ASSERT_TRUE(ReadLegacySequence(Path("line.seq"), *s).IsOk());
+        EXPECT_EQ(s->NbQuadripole, c.Quadripoles);
+        EXPECT_EQ(s->NbElectrode, c.Electrodes);
+        // West's quadripoles come last, their A the remote electrode
+        const TQuadripole& last = s->Quadripoles[s->NbQuadripole - 1];
+        EXPECT_EQ(last.A, 0);
+    }
+}
+
+TEST_F(SetCommands, SeqExportRefusedLeavesTheTargetAsItWas) {
+    // electrode 1 at X 3 instead of 0: it cannot share North's records
+    ASSERT_EQ(Run({"generate", "--segment", "S1:1-24:5", "--array", "wenner", "--spacing", "5",
+                   "--levels", "1-2", "--name", "Shifted", "--xyz", "3,0,0", "--sqx",
+                   Path("shifted.sqx")}),
+              kExitOk);
+    MakeSet("clash", {"north.sqx", "shifted.sqx"});
+    WriteLegacyTemplate(Path("line.seq"));
+    WriteText(Path("other.seq"), "not a legacy file");
+    const struct {
+        const char* Name;
+        const char* From;
+        const char* Target;
+    } cases[] = {
+        {"no such file", "set", "missing.seq"},
+        {"not a legacy file", "set", "other.seq"},
+        {"second sequence does not fit the first's electrodes", "clash", "line.seq"},
+    };
+    MakeSet("set", {"north.sqx", "west.sqx"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TFiles before = Snapshot(Path(""));
+        EXPECT_EQ(
+            Run({"export", "--format", "seq", "--from", Path(c.From), "--to", Path(c.Target)}),
+            kExitUsage);
+        ExpectOneErrorLineNaming(c.Target);
+        EXPECT_EQ(Changed(before, Snapshot(Path(""))), std::set<std::string>{});
+    }
+}
+
+TEST_F(SetCommands, UnifiedExportImportsBackWithTheSameQuadripolesAndCoordinates) {
+    // Coordinates that are not round numbers, and a remote electrode.
+    ASSERT_EQ(Run({"generate", "--segment", "S1:1-24:2.5", "--array", "pd", "--spacing", "2.5,5",
+                   "--levels", "1-3/1-2", "--xyz", "10.1,-3.3,1.7", "--name", "Odd", "--sqx",
+                   Path("odd.sqx")}),
+              kExitOk)
+        << err_.str();
+    ASSERT_EQ(Run({"export", "--format", "unified", "--from", Path("odd.sqx"), "--to", Path("u")}),
+              kExitOk)
+        << err_.str();
+    ASSERT_EQ(Run({"import", Path("u/Odd.ohm"), "--set", Path("set")}), kExitOk) << err_.str();
+
+    auto before = ReadSqx(Path("odd.sqx"));
+    auto after = ReadSqx(Path("set/Odd.sqx"));
+    EXPECT_EQ(after->Title(), "Odd");
+    ASSERT_EQ(after->NbQuadripole, before->NbQuadripole);
+    ASSERT_GT(before->NbQuadripole, 0);
+    const auto place = [](const TSequence& s, int number) {
+        const TElectrode& e = s.Electrodes[number];
+        return number == 0 ? std::tuple{0.0f, 0.0f, 0.0f} : std::tuple{e.X, e.Y, e.Z};
+    };
+    for (int i = 0; i < before->NbQuadripole; ++i) {
+        const TQuadripole& b = before->Quadripoles[i];
+        const TQuadripole& a = after->Quadripoles[i];
+        SCOPED_TRACE("quadripole " + std::to_string(i + 1));
+        EXPECT_EQ(a.A == 0, b.A == 0);
+        EXPECT_EQ(place(*after, a.A), place(*before, b.A));
+        EXPECT_EQ(place(*after, a.B), place(*before, b.B));
+        EXPECT_EQ(place(*after, a.M), place(*before, b.M));
+        EXPECT_EQ(place(*after, a.N), place(*before, b.N));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// import
+
+TEST_F(SetCommands, ImportCreatesTheSetFolderAndSavesEverySequence) {
+    // north.txt is named after its file, and "north" clashes with "North"
+    ASSERT_EQ(Run({"import", Path("north.sqx"), Path("west.sqx"), Path("north.txt"), "--set",
+                   Path("sets/new")}),
+              kExitOk)
+        << err_.str();
+    EXPECT_EQ(err_.str(), "");
+    EXPECT_EQ(FileNames(Path("sets/new")),
+              (std::set<std::string>{"Comment.Txt", "North.sqx", "West.sqx", "north~.sqx"}));
+    EXPECT_EQ(SetContents(Path("sets/new")),
+              (std::map<std::string, int>{{"North", 132}, {"West.v2", 104}, {"north~", 132}}));
+}
+
+TEST_F(SetCommands, SecondImportAddsBesideTheSetWithATildeOnANameClash) {
+    MakeSet("set", {"north.sqx", "west.sqx"});
+    const TFiles before = Snapshot(Path("set"));
+    ASSERT_EQ(Run({"import", Path("north.sqx"), "--set", Path("set")}), kExitOk) << err_.str();
+    EXPECT_EQ(SetContents(Path("set")),
+              (std::map<std::string, int>{{"North", 132}, {"West.v2", 104}, {"North~", 132}}));
+    TFiles after = Snapshot(Path("set"));
+    EXPECT_EQ(after.erase("North~.sqx"), 1u);
+    EXPECT_EQ(Changed(before, after), std::set<std::string>{});
+}
+
+TEST_F(SetCommands, RefusedImportLeavesTheSetFolderAsItWas) {
+    WriteText(Path("loose.txt"), "hello\r\nworld\r\n"); // no section titles
+    WriteText(Path("typo.txt"), "#,A,B,M,N\r\n1, 1,2,3,4\r\n#,X,Y,Z\r\n1,0.0,0,0\r\n2,1x,0,0\r\n");
+    WriteText(Path("notes.xyz"), "#,A,B,M,N\r\n1, 1,2,3,4\r\n");
+    WriteText(Path("other.seq"), "not a legacy file");
+    const struct {
+        const char* Name;
+        std::vector<std::string> Files;
+        const char* Named;
+    } cases[] = {
+        {"text without sections", {"@north.sqx", "@loose.txt"}, "loose.txt"},
+        {"malformed number", {"@north.sqx", "@typo.txt"}, "typo.txt: line 5"},
+        {"unknown extension", {"@north.sqx", "@notes.xyz"}, "notes.xyz"},
+        {"missing file", {"@gone.sqx"}, "gone.sqx"},
+        {"not a legacy file", {"@other.seq", "@north.sqx"}, "other.seq"},
+    };
+    MakeSet("set", {"north.sqx", "west.sqx"});
+    const TFiles before = Snapshot(Path("set"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const char* set : {"set", "new"}) {
+            SCOPED_TRACE(set);
+            std::vector<std::string> args{"import"};
+            for (const std::string& file : Expand(c.Files))
+                args.push_back(file);
+            args.insert(args.end(), {"--set", Path(set)});
+            EXPECT_EQ(Run(args), kExitUsage);
+            ExpectOneErrorLineNaming(c.Named);
+        }
+        EXPECT_EQ(Changed(before, Snapshot(Path("set"))), std::set<std::string>{});
+        EXPECT_FALSE(fs::exists(Path("new")));
+    }
+}
+
+} // namespace
