@@ -25,6 +25,14 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DORDANIX_FUZZ=ON -DORDANIX_BUILD_TESTS=OFF -DORDANIX_BUILD_BENCH=OFF >/dev/null
 cmake --build build-fuzz --target "${targets[@]/#/fuzz_}"
 
+# Failing inputs of earlier runs stay in build-fuzz/crashes until copied
+# away; only those of this run are counted.
+mkdir -p build-fuzz
+stamp="build-fuzz/.run-started"
+touch "$stamp"
+# The readers take files: keep them in memory where the system allows.
+[ -d /dev/shm ] && export TMPDIR=/dev/shm
+
 run_target() {
     local target="$1" corpus="build-fuzz/corpus/$1" crashes="build-fuzz/crashes/$1"
     mkdir -p "$corpus" "$crashes"
@@ -34,7 +42,7 @@ run_target() {
         > "build-fuzz/$target.log" 2>&1 || status=$?
     local runs
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "build-fuzz/$target.log" | grep -o '[0-9]*$' || true)
-    echo "$target: exit $status, ${runs:-?} runs, $(ls "$crashes" | wc -l) failing inputs (log: build-fuzz/$target.log)"
+    echo "$target: exit $status, ${runs:-?} runs, $(find "$crashes" -type f -newer "$stamp" | wc -l) new failing inputs (log: build-fuzz/$target.log)"
 }
 
 running=0

@@ -45,9 +45,13 @@ TFileStatus ReadFileBytes(const std::filesystem::path& path, std::vector<std::by
 }
 
 TFileStatus ReadImageOver(const std::filesystem::path& path, std::span<std::byte> image) {
-    std::vector<std::byte> bytes;
-    if (TFileStatus status = ReadFileBytes(path, bytes); !status) return status;
-    std::copy_n(bytes.begin(), std::min(bytes.size(), image.size()), image.begin());
+    // Straight into the record: a set opens a hundred of these at a time.
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return TFileStatus::Fail(SystemError("Cannot open", path));
+    const std::size_t got = std::fread(image.data(), 1, image.size(), file);
+    const bool failed = got < image.size() && std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return TFileStatus::Fail(SystemError("Cannot read", path));
     return TFileStatus::Ok();
 }
 

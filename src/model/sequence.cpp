@@ -11,8 +11,10 @@ TSequence::TSequence()
       ArrayType(atDipoleDipole), Spacing{}, LevelMask{1, 0, 0},
       RollLimitX{kNoRollLimit, kNoRollLimit, kNoRollLimit}, DeepEndX{}, DeepEndY{},
       MaxX(kNotLaidOut), LineY(kNotLaidOut), GridLineX(0), GridLineY(0), Electrodes{},
-      NbElectrode(0), FirstElectrode(0), LastElectrode(0), Quadripoles{}, NbQuadripole(0) {
+      NbElectrode(0), FirstElectrode(0), LastElectrode(0), NbQuadripole(0) {
     SetTitle(kNoName);
+    // Every entry is written here once rather than zeroed first: a set of a
+    // hundred sequences constructs 19 MB of table.
     ClearQuadripoles();
 }
 
