@@ -33,9 +33,9 @@ Array and geometry:
   --spacing A[,D2[,D3]] electrode spacing a, and up to two more dipole lengths
                         given as lengths: D2 from 2a to 6a, D3 from 3a to 9a
                         (pole-pole and Wenner take a only)
-  --levels SPEC[/SPEC[/SPEC]]
+  --levels SET[/SET[/SET]]
                         depth levels 1 to 32 of each length, e.g. 1-6,
-                        1,2,4 or 1-3/2-8 (one SPEC per length)
+                        1,2,4 or 1-3/2-8 (one SET per length)
   --first N             first electrode (default: first node of the first
                         segment; with --roll-along, where the previous
                         sequence stopped)
@@ -132,15 +132,16 @@ void ParseSpacing(const std::string& text, TGenerateOptions& o) {
     }
 }
 
-uint32_t ParseLevelSet(const std::string& option, const std::string& spec) {
+uint32_t ParseLevelSet(const std::string& option, const std::string& levelSet) {
     uint32_t mask = 0;
-    for (const std::string& item : Split(spec, ',')) {
+    for (const std::string& item : Split(levelSet, ',')) {
         std::vector<std::string> bounds = Split(item, '-');
-        if (bounds.size() > 2) FailOption(option, spec, "expected levels like 1-6 or 1,2,4");
+        if (bounds.size() > 2) FailOption(option, levelSet, "expected levels like 1-6 or 1,2,4");
         const int from =
-            IntegerOption(option + " " + spec + ": level", bounds.front(), 1, kMaxLevels);
-        const int to = IntegerOption(option + " " + spec + ": level", bounds.back(), 1, kMaxLevels);
-        if (to < from) FailOption(option, spec, "a level range must go upward, e.g. 2-8");
+            IntegerOption(option + " " + levelSet + ": level", bounds.front(), 1, kMaxLevels);
+        const int to =
+            IntegerOption(option + " " + levelSet + ": level", bounds.back(), 1, kMaxLevels);
+        if (to < from) FailOption(option, levelSet, "a level range must go upward, e.g. 2-8");
         mask |= LevelRange(from, to);
     }
     return mask;
@@ -148,8 +149,8 @@ uint32_t ParseLevelSet(const std::string& option, const std::string& spec) {
 
 void ParseLevels(const std::string& text, TGenerateOptions& o) {
     o.LevelMasks.clear();
-    for (const std::string& spec : Split(text, '/'))
-        o.LevelMasks.push_back(ParseLevelSet("--levels", spec));
+    for (const std::string& levelSet : Split(text, '/'))
+        o.LevelMasks.push_back(ParseLevelSet("--levels", levelSet));
 }
 
 std::array<std::string, 3> ParseXyz(const std::string& text) {

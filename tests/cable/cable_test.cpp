@@ -16,13 +16,13 @@ struct SegmentSpec {
     bool reversible;
 };
 
-TSegment MakeSegment(const SegmentSpec& spec) {
+TSegment MakeSegment(const SegmentSpec& shape) {
     TSegment segment;
-    segment.SetName(spec.name);
-    segment.FirstNode = static_cast<int16_t>(spec.first);
-    segment.LastNode = static_cast<int16_t>(spec.last);
-    segment.NodeSpacing = spec.spacing;
-    segment.Reversible = spec.reversible ? 1 : 0;
+    segment.SetName(shape.name);
+    segment.FirstNode = static_cast<int16_t>(shape.first);
+    segment.LastNode = static_cast<int16_t>(shape.last);
+    segment.NodeSpacing = shape.spacing;
+    segment.Reversible = shape.reversible ? 1 : 0;
     return segment;
 }
 

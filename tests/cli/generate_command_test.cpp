@@ -1,5 +1,6 @@
 #include "cable/cable_files.h"
 #include "cli.h"
+#include "cli/sequence_files.h"
 #include "files/sequence_file.h"
 #include "model/sequence.h"
 #include "model/texts.h"
@@ -55,13 +56,6 @@ std::vector<std::string> CrLfLines(const std::string& text) {
         start = end + 2;
     }
     return lines;
-}
-
-std::unique_ptr<TSequence> ReadSqx(const fs::path& path) {
-    auto s = std::make_unique<TSequence>();
-    const TFileStatus status = ReadSequenceFile(path, *s);
-    EXPECT_TRUE(status.IsOk()) << status.Error();
-    return s;
 }
 
 // Positions (in hundredths) of the first electrodes of one level's columns.

@@ -1,5 +1,6 @@
 #include "cable/cable_files.h"
 #include "cli.h"
+#include "cli/sequence_files.h"
 #include "files/legacy_sequence.h"
 #include "files/sequence_file.h"
 #include "files/sequence_set.h"
@@ -60,13 +61,6 @@ std::set<std::string> FileNames(const fs::path& folder) {
     for (const auto& [name, contents] : Snapshot(folder))
         names.insert(name);
     return names;
-}
-
-std::unique_ptr<TSequence> ReadSqx(const fs::path& path) {
-    auto s = std::make_unique<TSequence>();
-    const TFileStatus status = ReadSequenceFile(path, *s);
-    EXPECT_TRUE(status.IsOk()) << status.Error();
-    return s;
 }
 
 // Quadripole counts by sequence name of a saved set, read by the core.

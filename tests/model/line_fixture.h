@@ -48,20 +48,20 @@ struct TLineSpec {
     float z0 = 0.0f;
 };
 
-inline std::unique_ptr<TSequence> MakeLine(const TLineSpec& spec) {
+inline std::unique_ptr<TSequence> MakeLine(const TLineSpec& shape) {
     auto s = std::make_unique<TSequence>();
-    s->ChooseCableSet(MakeCable(spec.segments));
-    s->ArrayType = spec.arrayType;
+    s->ChooseCableSet(MakeCable(shape.segments));
+    s->ArrayType = shape.arrayType;
     for (int i = 0; i < kLengths; ++i) {
-        s->Spacing[i] = spec.spacing[i];
-        s->LevelMask[i] = spec.levels[i];
+        s->Spacing[i] = shape.spacing[i];
+        s->LevelMask[i] = shape.levels[i];
     }
-    s->FirstElectrode = spec.firstElectrode;
-    if (spec.nbElectrode != 0) s->NbElectrode = spec.nbElectrode;
-    TElectrode& first = s->Electrodes[spec.firstElectrode];
-    first.X = spec.x0;
-    first.Y = spec.y0;
-    first.Z = spec.z0;
+    s->FirstElectrode = shape.firstElectrode;
+    if (shape.nbElectrode != 0) s->NbElectrode = shape.nbElectrode;
+    TElectrode& first = s->Electrodes[shape.firstElectrode];
+    first.X = shape.x0;
+    first.Y = shape.y0;
+    first.Z = shape.z0;
     return s;
 }
 
