@@ -17,16 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TSilent : public TMessages {
-public:
-    void Tell(const std::string&) override {}
-    void ErrorBox(const std::string&, const std::string&) override {}
-    TMessageButton Ask(const std::string&, const std::string&, const std::vector<TMessageButton>&,
-                       TMessageButton defaultButton, TMessageIcon) override {
-        return defaultButton;
-    }
-};
-
 fs::path BenchFolder() {
     static const fs::path folder = [] {
         fs::path path = fs::temp_directory_path() / ("ordanix-bench-" + std::to_string(getpid()));
@@ -53,7 +43,7 @@ TSequenceSet& HundredFullSequences() {
 
 void BM_SaveSet100(benchmark::State& state) {
     TSequenceSet& set = HundredFullSequences();
-    TSilent messages;
+    TSilentMessages messages;
     for (auto _ : state)
         if (!SaveSet(set, messages)) state.SkipWithError("save failed");
 }
@@ -61,7 +51,7 @@ BENCHMARK(BM_SaveSet100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OpenSet100(benchmark::State& state) {
     TSequenceSet& saved = HundredFullSequences();
-    TSilent messages;
+    TSilentMessages messages;
     SaveSet(saved, messages);
     for (auto _ : state) {
         TSequenceSet set;
@@ -75,7 +65,7 @@ BENCHMARK(BM_OpenSet100)->Unit(benchmark::kMillisecond)->UseRealTime();
 // puts the set on disk before it replaces the old files).
 void BM_CopyFolderWithCp(benchmark::State& state) {
     TSequenceSet& saved = HundredFullSequences();
-    TSilent messages;
+    TSilentMessages messages;
     SaveSet(saved, messages);
     const fs::path copy = BenchFolder() / "copy";
     const std::string command = "cp -r '" + saved.Directory.string() + "' '" + copy.string() +

@@ -10,6 +10,7 @@ ORDANIX_PACKAGES=(
     libgtest-dev
     libgmock-dev
     libbenchmark-dev
+    qt6-base-dev
 )
 
 ordanix_missing_packages() {

@@ -20,3 +20,15 @@ public:
                                const std::vector<TMessageButton>& buttons,
                                TMessageButton defaultButton, TMessageIcon icon) = 0;
 };
+
+// For runs with nobody to read the messages: nothing is shown and every
+// question takes its default answer.
+class TSilentMessages : public TMessages {
+public:
+    void Tell(const std::string&) override {}
+    void ErrorBox(const std::string&, const std::string&) override {}
+    TMessageButton Ask(const std::string&, const std::string&, const std::vector<TMessageButton>&,
+                       TMessageButton defaultButton, TMessageIcon) override {
+        return defaultButton;
+    }
+};

@@ -25,6 +25,7 @@ public:
     TTempFolder& operator=(const TTempFolder&) = delete;
 
     std::filesystem::path operator/(const std::string& file) const { return path_ / file; }
+    const std::filesystem::path& Path() const { return path_; }
 
 private:
     std::filesystem::path path_;

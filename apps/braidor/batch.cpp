@@ -1,0 +1,169 @@
+#include "batch.h"
+
+#include "optimizer/load_sequence.h"
+#include "optimizer/optimize_sequence.h"
+#include "optimizer/output_files.h"
+#include "optimizer/unattended_ui.h"
+
+#include <charconv>
+#include <optional>
+#include <ostream>
+
+const char* const kBraidorHelp = R"(Usage: braidor                 open the window
+       braidor --batch INPUT.txt [--channels N] [--sort] [--no-dummy] [--json]
+
+Regroups the quadripoles of a text sequence file into injections for a
+multi-channel receiver and writes, beside the input, the optimized sequence
+"Kor-INPUT.txt" and the terminal-wiring file "LineKor-INPUT.txt".
+
+  --channels N   channels of the receiver, 2 to 10 (10)
+  --sort         sort the quadripoles before grouping them
+  --no-dummy     never insert dummy quadripoles
+  --json         print the statistics as one JSON object
+
+Exit status: 0 finished, 1 "Input file error", 2 "File Already Optimized, or
+not optimizable", 3 an output file could not be written.
+)";
+
+namespace {
+
+// Errors go to stderr; the wiring message belongs to the report, which
+// takes it from the state.
+class TBatchMessages : public TSilentMessages {
+public:
+    explicit TBatchMessages(std::ostream& err) : err_(err) {}
+    void ErrorBox(const std::string& text, const std::string&) override {
+        err_ << "braidor: " << text << "\n";
+    }
+
+private:
+    std::ostream& err_;
+};
+
+struct TBatchOptions {
+    std::string Input;
+    TOptimizerOptions Run;
+    bool Json = false;
+};
+
+std::optional<TBatchOptions> ParseBatch(const std::vector<std::string>& args, std::ostream& err) {
+    TBatchOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--batch" || arg == "--channels") {
+            if (i + 1 >= args.size()) {
+                err << "braidor: " << arg << ": a value is missing\n";
+                return std::nullopt;
+            }
+            const std::string& value = args[++i];
+            if (arg == "--batch") {
+                o.Input = value;
+                continue;
+            }
+            int channels = 0;
+            auto [end, error] =
+                std::from_chars(value.data(), value.data() + value.size(), channels);
+            if (error != std::errc() || end != value.data() + value.size() || channels < 2 ||
+                channels > 10) {
+                err << "braidor: --channels " << value << ": must be a whole number from 2 to 10\n";
+                return std::nullopt;
+            }
+            o.Run.Channels = channels;
+        } else if (arg == "--sort") {
+            o.Run.AllowSorting = true;
+        } else if (arg == "--no-dummy") {
+            o.Run.AllowDummies = false;
+        } else if (arg == "--json") {
+            o.Json = true;
+        } else {
+            err << "braidor: unknown argument '" << arg << "' (see 'braidor --help')\n";
+            return std::nullopt;
+        }
+    }
+    if (o.Input.empty()) {
+        err << "braidor: --batch needs the input file\n";
+        return std::nullopt;
+    }
+    return o;
+}
+
+std::string JsonString(const std::string& text) {
+    std::string json = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            json += escaped;
+        } else {
+            json += static_cast<char>(c);
+        }
+    }
+    return json + "\"";
+}
+
+// A number label as a JSON number, or null while it is empty.
+std::string JsonNumber(const std::string& label) {
+    return label.empty() ? "null" : label;
+}
+
+void PrintJson(const TOptimizerState& s, const std::vector<std::string>& outputs,
+               std::ostream& out) {
+    out << "{\"original\":{\"quadNumber\":" << JsonNumber(s.OriginalQuadMaxLbl)
+        << ",\"injection\":" << JsonString(s.OriginalInjectionLbl)
+        << ",\"measure\":" << JsonString(s.OriginalMeasureLbl) << "},";
+    out << "\"optimized\":{\"quadNumber\":" << JsonNumber(s.OptimizedQuadMaxLbl)
+        << ",\"injections\":" << JsonNumber(s.OptimizedStepCountLbl)
+        << ",\"channelsUsed\":" << JsonNumber(s.OptimizedChanUsedLbl)
+        << ",\"gain\":" << JsonNumber(s.OptimizedQuadByStepRatioLbl) << "},";
+    out << "\"message\":" << (s.WiringMessage ? JsonString(*s.WiringMessage) : "null") << ",";
+    out << "\"outputs\":[";
+    for (size_t i = 0; i < outputs.size(); ++i)
+        out << (i ? "," : "") << JsonString(outputs[i]);
+    out << "]}\n";
+}
+
+void PrintText(const TOptimizerState& s, const std::vector<std::string>& outputs,
+               std::ostream& out) {
+    out << "Original sequence statistics\n"
+        << "  Quad. number: " << s.OriginalQuadMaxLbl << "\n"
+        << "  Injection: " << s.OriginalInjectionLbl << "\n"
+        << "  Measure: " << s.OriginalMeasureLbl << "\n"
+        << "Optimized sequence statistics\n"
+        << "  Quad. number: " << s.OptimizedQuadMaxLbl << "\n"
+        << "  Number of injection: " << s.OptimizedStepCountLbl << "\n"
+        << "  Number of channels finally used: " << s.OptimizedChanUsedLbl << "\n"
+        << "  Optimization gain: " << s.OptimizedQuadByStepRatioLbl << "\n";
+    if (s.WiringMessage) out << *s.WiringMessage << "\n";
+    for (const std::string& output : outputs)
+        out << "Written: " << output << "\n";
+}
+
+} // namespace
+
+int RunBraidorBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const std::optional<TBatchOptions> o = ParseBatch(args, err);
+    if (!o) return kBatchUsage;
+    TBatchMessages messages(err);
+    TUnattendedUi ui(messages);
+    TOptimizerState state;
+    if (!LoadSequence(state, o->Input, o->Run, ui)) {
+        err << "braidor: " << o->Input << ": Input file error\n";
+        return kBatchInputError;
+    }
+    const TRunResult result = OptimizeSequence(state, o->Run, ui);
+    if (result.End == TRunEnd::NotOptimizable) {
+        err << "braidor: " << o->Input << ": File Already Optimized, or not optimizable\n";
+        return kBatchNotOptimizable;
+    }
+    if (result.End == TRunEnd::WriteFailed) return kBatchWriteFailed;
+    const std::vector<std::string> outputs = {OutputPathFor(o->Input).string(),
+                                              LinePathFor(o->Input).string()};
+    if (o->Json)
+        PrintJson(state, outputs, out);
+    else
+        PrintText(state, outputs, out);
+    return kBatchFinished;
+}

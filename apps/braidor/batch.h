@@ -1,0 +1,19 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// Exit statuses of a batch run.
+inline constexpr int kBatchFinished = 0;
+inline constexpr int kBatchInputError = 1;
+inline constexpr int kBatchNotOptimizable = 2;
+inline constexpr int kBatchWriteFailed = 3;
+inline constexpr int kBatchUsage = 64;
+
+// braidor --batch INPUT.txt [--channels N] [--sort] [--no-dummy] [--json]
+// (arguments after the program name). Runs one optimization without a
+// window, writes the two files as the window would and prints the statistics.
+int RunBraidorBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+extern const char* const kBraidorHelp;

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "optimizer_state.h"
+#include "optimizer_ui.h"
+
+#include <filesystem>
+
+// Reads the text sequence file into the state: header block, validated
+// quadripole lines, kind flags and the original statistics. On failure
+// "Input file error" has been shown and the state must not be optimized.
+bool LoadSequence(TOptimizerState& state, const std::filesystem::path& path,
+                  const TOptimizerOptions& options, TOptimizerUi& ui);
+
+// The label text of a pole flag and a dipole flag.
+std::string KindText(bool pole, bool dipole);

@@ -1,0 +1,78 @@
+#include "batch.h"
+#include "support/file_contents.h"
+#include "support/temp_folder.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Dipoles() {
+    return "#,A,B,M,N\r\n1,1,2,3,4\r\n2,1,2,4,5\r\n3,1,2,5,6\r\n4,2,3,4,5\r\n5,2,3,5,6\r\n";
+}
+
+class BatchTest : public ::testing::Test {
+protected:
+    int Run(std::vector<std::string> args) {
+        out_.str("");
+        err_.str("");
+        return RunBraidorBatch(args, out_, err_);
+    }
+    std::string Input(const std::string& text) {
+        const fs::path path = folder_.Path() / "line.txt";
+        WriteText(path, text);
+        return path.string();
+    }
+
+    TTempFolder folder_;
+    std::ostringstream out_, err_;
+};
+
+TEST_F(BatchTest, FinishedRunWritesBothFilesAndReportsAsJson) {
+    const std::string input = Input(Dipoles());
+    ASSERT_EQ(Run({"--batch", input, "--channels", "4", "--json"}), kBatchFinished) << err_.str();
+    EXPECT_TRUE(fs::exists(folder_.Path() / "Kor-line.txt"));
+    EXPECT_TRUE(fs::exists(folder_.Path() / "LineKor-line.txt"));
+    const std::string json = out_.str();
+    EXPECT_EQ(json.rfind("{\"original\":{\"quadNumber\":5,\"injection\":\"Dipole Only\"", 0), 0u)
+        << json;
+    EXPECT_NE(json.find("\"message\":null"), std::string::npos) << json;
+    EXPECT_NE(json.find("Kor-line.txt\",\""), std::string::npos) << json;
+    EXPECT_EQ(json.find(",\"gain\":,"), std::string::npos) << json;
+    EXPECT_EQ(err_.str(), "");
+}
+
+TEST_F(BatchTest, EachEndHasItsExitStatus) {
+    EXPECT_EQ(Run({"--batch", Input("no title line\r\n")}), kBatchInputError);
+    EXPECT_NE(err_.str().find("Input file error"), std::string::npos);
+    // Dipole and pole injections in one file cannot be grouped.
+    EXPECT_EQ(Run({"--batch", Input("#,A,B,M,N\r\n1,1,2,3,4\r\n2,R,2,3,4\r\n")}),
+              kBatchNotOptimizable);
+    EXPECT_NE(err_.str().find("File Already Optimized, or not optimizable"), std::string::npos);
+    EXPECT_EQ(Run({"--batch", (folder_.Path() / "missing.txt").string()}), kBatchInputError);
+}
+
+TEST_F(BatchTest, AnOutputThatCannotBeWrittenIsNamed) {
+    const std::string input = Input(Dipoles());
+    fs::create_directory(folder_.Path() / "Kor-line.txt"); // a folder where the file goes
+    EXPECT_EQ(Run({"--batch", input}), kBatchWriteFailed);
+    EXPECT_NE(err_.str().find("Kor-line.txt"), std::string::npos) << err_.str();
+    EXPECT_FALSE(fs::exists(folder_.Path() / "LineKor-line.txt"));
+}
+
+TEST_F(BatchTest, BadArgumentsAreRefused) {
+    const std::string input = Input(Dipoles());
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{"--batch"},
+                                               {"--batch", input, "--channels", "11"},
+                                               {"--batch", input, "--what"},
+                                               {"--channels", "4"}}) {
+        EXPECT_EQ(Run(args), kBatchUsage) << args.back();
+        EXPECT_FALSE(err_.str().empty());
+    }
+}
+
+} // namespace
