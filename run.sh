@@ -2,6 +2,7 @@
 # Builds the project (installing what is missing) and starts a program:
 #   ./run.sh                      ordanix-cli --help
 #   ./run.sh ordanix-cli generate ...
+#   ./run.sh braidor [--batch FILE.txt ...]
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
@@ -13,7 +14,9 @@ case "$program" in
     ordanix-cli)
         [ $# -eq 0 ] && set -- --help
         exec build/apps/ordanix-cli/ordanix-cli "$@" ;;
+    braidor)
+        exec build/apps/braidor/braidor "$@" ;;
     *)
-        echo "run.sh: unknown program '$program' (available: ordanix-cli)" >&2
+        echo "run.sh: unknown program '$program' (available: ordanix-cli, braidor)" >&2
         exit 2 ;;
 esac

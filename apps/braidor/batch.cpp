@@ -22,7 +22,7 @@ multi-channel receiver and writes, beside the input, the optimized sequence
   --json         print the statistics as one JSON object
 
 Exit status: 0 finished, 1 "Input file error", 2 "File Already Optimized, or
-not optimizable", 3 an output file could not be written.
+not optimizable", 3 an output file could not be written, 64 a bad argument.
 )";
 
 namespace {
