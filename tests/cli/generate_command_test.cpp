@@ -276,16 +276,7 @@ TEST_F(GenerateCommand, CableFileGivesTheSameSequenceAsItsSegments) {
     ASSERT_EQ(Run(Generate({})), kExitOk) << err_.str();
     const std::string fromSegments = out_.str();
 
-    TCable cable("Line");
-    for (auto [name, first, last] : {std::tuple{"S1", 1, 24}, std::tuple{"S2", 25, 48}}) {
-        TSegment segment;
-        segment.SetName(name);
-        segment.FirstNode = static_cast<int16_t>(first);
-        segment.LastNode = static_cast<int16_t>(last);
-        segment.NodeSpacing = 5;
-        cable.Append(segment);
-    }
-    ASSERT_TRUE(WriteCableFile(Path("line.cbl"), cable).IsOk());
+    ASSERT_TRUE(WriteCableFile(Path("line.cbl"), TwoSegmentCable(5)).IsOk());
     ASSERT_EQ(Run({"generate", "--cable", Path("line.cbl"), "--array", "dd", "--spacing", "5",
                    "--levels", "1-3"}),
               kExitOk)

@@ -172,17 +172,7 @@ TEST_F(SetCommands, HelpListsTheFourCommandsAndEachAnswersItsOwn) {
 TEST_F(SetCommands, InfoDescribesEachKindOfPath) {
     MakeSet("set", {"north.sqx", "west.sqx"});
 
-    TCable cable("Line");
-    for (auto [name, first, last] : {std::tuple{"S1", 1, 24}, std::tuple{"S2", 25, 48}}) {
-        TSegment segment;
-        segment.SetName(name);
-        segment.FirstNode = static_cast<int16_t>(first);
-        segment.LastNode = static_cast<int16_t>(last);
-        segment.NodeSpacing = 2.5f;
-        segment.Reversible = last == 48;
-        cable.Append(segment);
-    }
-    ASSERT_TRUE(WriteCableFile(Path("line.cbl"), cable).IsOk());
+    ASSERT_TRUE(WriteCableFile(Path("line.cbl"), TwoSegmentCable(2.5f, true)).IsOk());
 
     WriteLegacyTemplate(Path("north.seq"));
     ASSERT_TRUE(WriteLegacySequence(*ReadSqx(Path("north.sqx")), Path("north.seq"), false).IsOk());
