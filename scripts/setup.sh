@@ -11,6 +11,9 @@ ORDANIX_PACKAGES=(
     libgmock-dev
     libbenchmark-dev
     qt6-base-dev
+    qt6-serialport-dev
+    libftdi1-dev
+    pkg-config
 )
 
 ordanix_missing_packages() {

@@ -15,9 +15,12 @@ Commands:
   export      write sequences for other software (spreadsheet text, the
               three-file processing package, legacy .seq, unified data)
   import      add sequence files to a set of sequences and save it
+  upload      send sequences to a single- or multi-channel instrument
+  modem       list, start or delete the sequences of a remote instrument
 
 Run 'ordanix-cli COMMAND --help' for the options of a command.
-Exit status: 0 done, 1 a file could not be written, 2 a bad argument.
+Exit status: 0 done, 1 a file could not be written or the instrument failed,
+2 a bad argument.
 )";
 
 } // namespace
@@ -36,6 +39,8 @@ int RunOrdanixCli(const std::vector<std::string>& args, std::ostream& out, std::
     if (args[0] == "info") return RunInfoCommand(rest, out, err);
     if (args[0] == "export") return RunExportCommand(rest, out, err);
     if (args[0] == "import") return RunImportCommand(rest, out, err);
+    if (args[0] == "upload") return RunUploadCommand(rest, out, err);
+    if (args[0] == "modem") return RunModemCommand(rest, out, err);
     err << "ordanix-cli: unknown command '" << args[0] << "' (try 'ordanix-cli --help')\n";
     return kExitUsage;
 }

@@ -1,8 +1,11 @@
 #include "cli.h"
 
+#include <QCoreApplication>
 #include <iostream>
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
+    // The serial port watches its device through the application object.
+    QCoreApplication app(argc, argv);
     return RunOrdanixCli(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

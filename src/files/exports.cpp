@@ -1,5 +1,6 @@
 #include "exports.h"
 
+#include "comm/value_codes.h"
 #include "common/file_io.h"
 #include "files/file_names.h"
 #include "files/legacy_sequence.h"
@@ -65,20 +66,6 @@ std::string FixedForm(const TDecimalDigits& d) {
 
 std::string KeyValue(std::string_view key, std::string_view separator, std::string_view value) {
     return std::string(key) + std::string(separator) + std::string(value);
-}
-
-// The time code the instruments and the processing package share.
-uint8_t SingleTimeCode(int time) {
-    switch (time) {
-    case 250:
-        return 3;
-    case 500:
-        return 2;
-    case 1000:
-        return 1;
-    default:
-        return 0;
-    }
 }
 
 std::byte LowByte(int32_t value) {

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "comm/dialogue_ui.h"
+#include "comm/make_port.h"
+#include "comm/port_virt.h"
+#include "comm/sequence_selection.h"
+#include "common/messages.h"
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+// The terminal's side of an instrument dialogue: messages on stdout, the
+// questions answered by --yes or typed in, a percentage for the bar, and
+// Stop upload pressed by Ctrl-C or by a line silent for too long.
+class TTerminalMessages : public TMessages {
+public:
+    TTerminalMessages(std::ostream& out, std::istream& in, bool yes);
+    void Tell(const std::string& text) override;
+    void ErrorBox(const std::string& text, const std::string& caption) override;
+    TMessageButton Ask(const std::string& text, const std::string& caption,
+                       const std::vector<TMessageButton>& buttons, TMessageButton defaultButton,
+                       TMessageIcon icon) override;
+
+private:
+    std::ostream& out_;
+    std::istream& in_;
+    bool yes_;
+};
+
+// Chooses the names given, in order, as if clicked; or shows the list.
+class TTerminalChooser : public TSequenceChooser {
+public:
+    TTerminalChooser(std::ostream& out, std::deque<std::string> picks);
+    bool Show(TSequenceSelection& selection, bool okButtonVisible) override;
+
+    // A line to pick by a condition, known only once the list has arrived.
+    std::function<int(const std::vector<std::string>& lines)> pickLine;
+
+private:
+    std::ostream& out_;
+    std::deque<std::string> picks_;
+};
+
+class TTerminalProgress : public TUploadProgress, public TProgressBar {
+public:
+    void BeginTransfer() override { transferring = true; }
+    void EndTransfer() override { transferring = false; }
+    TProgressBar& Bar() override { return *this; }
+    void SetRange(int, int maximum) override { maximum_ = maximum; }
+    void SetPosition(int position) override { position_ = position; }
+    int Position() const override { return position_; }
+    int Maximum() const override { return maximum_; }
+
+    bool transferring = false;
+
+private:
+    int maximum_ = 100;
+    int position_ = 0;
+};
+
+// The port named by --port: a serial port number 1-4 (/dev/ttyS0-3), a
+// device path, or "usb"; with its host wired to the terminal.
+struct TTerminalLink {
+    TTerminalLink(const std::string& portOption, TTerminalMessages& messages,
+                  TTerminalProgress& progress, std::chrono::seconds stallLimit);
+    ~TTerminalLink();
+
+    int32_t PortNumber = 1;
+    std::unique_ptr<TPortVirt> Port;
+
+private:
+    void Pump();
+
+    bool stopping_ = false;
+    TTerminalProgress& progress_;
+    std::chrono::seconds stallLimit_;
+};

@@ -1,0 +1,133 @@
+#include "cli.h"
+#include "cli_args.h"
+#include "comm/data_folder.h"
+#include "comm/instrument_list.h"
+#include "comm/modem_dialogues.h"
+#include "comm/phone_directory.h"
+#include "link_session.h"
+
+#include <iostream>
+
+namespace {
+
+constexpr const char* kModemHelp =
+    R"(Usage: ordanix-cli modem --port PORT --dial NUMBER ACTION [--yes]
+
+Reaches a multi-channel instrument through a telephone modem, as the
+Kor Modem menu does: connects, runs the action, disconnects.
+
+  --port PORT      the modem's port: 1 to 4 (/dev/ttyS0 to /dev/ttyS3) or a
+                   device path such as the one vortan-sim --modem prints
+  --dial NUMBER    the number, or a directory entry holding it ("Office 45,,67W8")
+  --yes            answer OK to every confirmation
+  ACTION           list       print the sequences stored in the instrument
+                   start N    start the stored sequence number N
+                   delete N   delete the stored sequence number N
+
+Exit status: 0 done, 1 the instrument could not be reached or has no
+sequence N, 2 a bad argument.
+)";
+
+struct TModemOptions {
+    std::string Port;
+    std::string Dial;
+    bool Yes = false;
+    std::string Action;
+    int32_t Number = 0;
+};
+
+TModemOptions ParseModem(const std::vector<std::string>& args, bool& help) {
+    TModemOptions o;
+    const TOptionTable options{{
+                                   {"--port", [&](const std::string& v) { o.Port = v; }},
+                                   {"--dial", [&](const std::string& v) { o.Dial = v; }},
+                               },
+                               {{"--yes", [&] { o.Yes = true; }}}};
+    std::vector<std::string> positional;
+    help = !ScanArguments(args, options, "modem", positional);
+    if (help) return o;
+    if (o.Port.empty() || o.Dial.empty()) throw TUsageError("--port and --dial are required");
+    if (DialNumberOf(o.Dial).empty()) FailOption("--dial", o.Dial, "holds no number to dial");
+    const bool numbered =
+        positional.size() == 2 && (positional[0] == "start" || positional[0] == "delete");
+    if (!numbered && !(positional.size() == 1 && positional[0] == "list"))
+        throw TUsageError("give one action: list, start N or delete N");
+    o.Action = positional[0];
+    if (numbered) o.Number = IntegerOption(o.Action, positional[1], 0, 999);
+    return o;
+}
+
+class TGivenNumber : public TPhoneDirectoryDialog {
+public:
+    explicit TGivenNumber(std::string number) : number_(std::move(number)) {}
+    bool Show(std::string& dialNumber) override {
+        dialNumber = number_;
+        return true;
+    }
+
+private:
+    std::string number_;
+};
+
+// The list line of stored sequence `number`, as the user would click it.
+int LineOfNumber(const std::vector<std::string>& lines, int32_t number, std::ostream& out) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (SequenceNumberOfLine(lines[i]) == number) return static_cast<int>(i);
+    out << "The instrument holds no sequence " << number << std::endl;
+    return -1;
+}
+
+int RunAction(const TModemOptions& o, TModemSession& session, TDialogueContext& context,
+              TTerminalChooser& chooser, std::ostream& out) {
+    if (o.Action == "list") {
+        session.Viewsequence1Click(context);
+        return kExitOk;
+    }
+    bool found = false;
+    chooser.pickLine = [&](const std::vector<std::string>& lines) {
+        const int index = LineOfNumber(lines, o.Number, out);
+        found = index >= 0;
+        return index;
+    };
+    if (o.Action == "start")
+        session.Startsequence1Click(context);
+    else
+        session.Deletesequence1Click(context);
+    return found ? kExitOk : kExitFailure;
+}
+
+int Modem(const TModemOptions& o, std::ostream& out) {
+    TTerminalMessages messages(out, std::cin, o.Yes);
+    TTerminalProgress progress;
+    TTerminalLink link(o.Port, messages, progress, std::chrono::seconds(60));
+    TTerminalChooser chooser(out, {});
+    TDialogueContext context{*link.Port,     messages,        chooser,        progress,
+                             VortanFolder(), link.PortNumber, link.PortNumber};
+    TModemSession session;
+    TGivenNumber directory(DialNumberOf(o.Dial));
+    session.Connect1Click(context, directory);
+    if (!session.Connected()) {
+        out << "Not connected" << std::endl;
+        return kExitFailure;
+    }
+    const int status = RunAction(o, session, context, chooser, out);
+    session.Disconnect1Click(context);
+    return status;
+}
+
+} // namespace
+
+int RunModemCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    try {
+        bool help = false;
+        const TModemOptions o = ParseModem(args, help);
+        if (help) {
+            out << kModemHelp;
+            return kExitOk;
+        }
+        return Modem(o, out);
+    } catch (const TUsageError& e) {
+        err << "ordanix-cli modem: " << e.what() << "\n";
+        return kExitUsage;
+    }
+}

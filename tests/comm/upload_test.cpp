@@ -1,0 +1,310 @@
+#include "comm/dialogue_texts.h"
+#include "comm/instrument_image.h"
+#include "comm/vortan_storage.h"
+#include "upload_fixture.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Joined(const std::vector<Bytes>& blocks) {
+    Bytes all;
+    for (const Bytes& block : blocks)
+        all.insert(all.end(), block.begin(), block.end());
+    return all;
+}
+
+Bytes MultiChannelBytes(const TSequence& s, int32_t memory, int32_t versionWord) {
+    auto copy = std::make_unique<TSequence>(s);
+    return Joined(MultiChannelImage(*copy, memory, versionWord));
+}
+
+Bytes SingleChannelBytes(const TSequence& s, int storedNumber) {
+    Bytes all = SingleChannelHeader(s, storedNumber);
+    for (int i = 0; i < s.NbQuadripole; ++i) {
+        const auto record = SingleChannelRecord(s, i);
+        all.insert(all.end(), record.begin(), record.end());
+    }
+    return all;
+}
+
+bool SawEvent(const TVortanSim& sim, const std::string& text) {
+    for (const std::string& event : sim.Events())
+        if (event.find(text) != std::string::npos) return true;
+    return false;
+}
+
+TSimOptions MultiChannel(int32_t versionWord = 536870915) {
+    TSimOptions options;
+    options.VersionWord = versionWord;
+    options.TransferTimeoutMs = 300;
+    return options;
+}
+
+TSimOptions SingleChannel() {
+    TSimOptions options = MultiChannel();
+    options.Family = 1;
+    return options;
+}
+
+} // namespace
+
+struct TVersionCase {
+    int32_t versionWord;
+    const char* storeCommand;
+};
+
+class MultiChannelVersions : public ::testing::TestWithParam<TVersionCase> {};
+
+TEST_P(MultiChannelVersions, StoreCommandAndImageFollowTheVersionWord) {
+    TUploadDesk desk(MultiChannel(GetParam().versionWord));
+    auto line = SurveyLine("PROFILE12", 48, 601);
+    const Bytes expected = MultiChannelBytes(*line, 1, GetParam().versionWord);
+    desk.Add(std::move(line));
+    desk.chooser.picks = {"PROFILE12"};
+    auto context = desk.Context();
+
+    VortanTamsaKor1Click(context, desk.set);
+
+    ASSERT_EQ(desk.link.sim.Received().size(), 1u);
+    EXPECT_EQ(desk.link.sim.Received()[0], expected);
+    EXPECT_TRUE(SawEvent(desk.link.sim, GetParam().storeCommand));
+    EXPECT_EQ(desk.link.messages.Texts().back(), "PROFILE12 correctly loaded  On Memory 1");
+    EXPECT_EQ(desk.progress.ended, 1);
+    EXPECT_FALSE(desk.progress.stopEnabled);
+    EXPECT_EQ(desk.link.port.GetState(), 1) << "the port stays open after an upload";
+}
+
+INSTANTIATE_TEST_SUITE_P(, MultiChannelVersions,
+                         ::testing::Values(TVersionCase{536870913, "command 170"},
+                                           TVersionCase{536870914, "command 170"},
+                                           TVersionCase{536870915, "command 172"}));
+
+TEST(MultiChannelUpload, SixteenThousandQuadripolesCrossBlockNumber127) {
+    TUploadDesk desk(MultiChannel(536870913));
+    auto line = SurveyLine("LONG", 600, kMultiChannelLimit);
+    ASSERT_EQ(line->NbQuadripole, kMultiChannelLimit);
+    const Bytes expected = MultiChannelBytes(*line, 1, 536870913);
+    desk.Add(std::move(line));
+    desk.chooser.picks = {"LONG"};
+    auto context = desk.Context();
+
+    VortanTamsaKor1Click(context, desk.set);
+
+    ASSERT_EQ(desk.link.sim.Received().size(), 1u);
+    EXPECT_EQ(desk.link.sim.Received()[0], expected);
+}
+
+TEST(MultiChannelUpload, RepeatedAndDamagedBlocksArriveWhole) {
+    TSimOptions options = MultiChannel();
+    options.Faults.RerequestBlocks = {2, 4};
+    options.Faults.DropReceivedByte = 700;
+    TUploadDesk desk(options);
+    auto line = SurveyLine("P1", 96, 1200);
+    const Bytes expected = MultiChannelBytes(*line, 1, options.VersionWord);
+    desk.Add(std::move(line));
+    desk.chooser.picks = {"P1"};
+    auto context = desk.Context();
+
+    VortanTamsaKor1Click(context, desk.set);
+
+    ASSERT_EQ(desk.link.sim.Received().size(), 1u);
+    EXPECT_EQ(desk.link.sim.Received()[0], expected);
+}
+
+TEST(MultiChannelUpload, FullMemoryIsToldAndTheNextChoiceIsStillOffered) {
+    TSimOptions options = MultiChannel();
+    options.Stored = std::vector<std::string>(11, "OLD");
+    TUploadDesk desk(options);
+    desk.Add(SurveyLine("A", 24, 50));
+    desk.Add(SurveyLine("B", 24, 50));
+    desk.chooser.picks = {"A", "B"};
+    auto context = desk.Context();
+
+    VortanTamsaKor1Click(context, desk.set);
+
+    const auto texts = desk.link.messages.Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "A correctly loaded  On Memory 12"),
+              texts.end());
+    EXPECT_EQ(texts.back(), kMemoryFull);
+    EXPECT_EQ(desk.link.sim.Received().size(), 1u) << "nothing but the store command for B";
+}
+
+TEST(MultiChannelUpload, SilentInstrumentEndsTheCommandWithinItsLimits) {
+    TSimOptions options = MultiChannel();
+    options.Faults.SilenceAfterBytes = 0;
+    TUploadDesk desk(options);
+    desk.Add(SurveyLine("P1", 24, 50));
+    desk.chooser.picks = {"P1"};
+    auto context = desk.Context();
+
+    const auto start = std::chrono::steady_clock::now();
+    VortanTamsaKor1Click(context, desk.set);
+    const auto took = std::chrono::steady_clock::now() - start;
+
+    EXPECT_LT(took, std::chrono::seconds(10));
+    const auto texts = desk.link.messages.Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Unknown Baudrate"), texts.end());
+    EXPECT_EQ(texts.back(), kCommunicationStopped);
+    EXPECT_TRUE(desk.chooser.shown.empty());
+}
+
+TEST(MultiChannelUpload, StopDuringTheTransferEndsItAndThePortServesAgain) {
+    TUploadDesk desk(MultiChannel());
+    desk.Add(SurveyLine("P1", 96, 1200));
+    desk.chooser.picks = {"P1"};
+    desk.progress.bar.onMove = [&](long moves) {
+        if (moves == 3000) desk.link.port.ClosePort(); // Stop upload
+    };
+    auto context = desk.Context();
+
+    VortanTamsaKor1Click(context, desk.set);
+    EXPECT_EQ(desk.link.messages.Texts().back(), kCommunicationStopped);
+    EXPECT_TRUE(desk.link.sim.Received().empty());
+    EXPECT_EQ(desk.link.port.GetState(), 0);
+
+    // Once the instrument has given the broken transfer up, the same port
+    // object uploads again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    desk.progress.bar.onMove = nullptr;
+    desk.chooser.picks = {"P1"};
+    VortanTamsaKor1Click(context, desk.set);
+    EXPECT_EQ(desk.link.messages.Texts().back(), "P1 correctly loaded  On Memory 1");
+    EXPECT_EQ(desk.link.sim.Received().size(), 1u);
+}
+
+TEST(SingleChannelUpload, SendsHeaderAndAcknowledgedRecordsAndStoresTheImage) {
+    TUploadDesk desk(SingleChannel());
+    auto line = SurveyLine("PROFILE12", 48, 601);
+    const Bytes expected = SingleChannelBytes(*line, 1);
+    desk.Add(std::move(line));
+    desk.chooser.picks = {"PROFILE12"};
+    auto context = desk.Context();
+
+    VortanUpLoad(context, desk.set);
+
+    const auto stored = desk.vortan.Path() / "PROFILE1_E48_Q601_#1.ele";
+    EXPECT_TRUE(std::filesystem::exists(stored));
+    EXPECT_EQ(std::filesystem::file_size(stored), kVortanStorageSize);
+    const auto texts = desk.link.messages.Texts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[texts.size() - 2], StoredImageMessage(stored));
+    EXPECT_EQ(texts.back(), "PROFILE12 correctly loaded ");
+    ASSERT_EQ(desk.link.sim.Received().size(), 1u);
+    EXPECT_EQ(desk.link.sim.Received()[0], expected);
+    EXPECT_EQ(desk.chooser.shown.size(), 1u) << "a set of one is not offered again";
+}
+
+TEST(SingleChannelUpload, AnUnchangedSequenceKeepsItsStoredImageNumber) {
+    TUploadDesk desk(SingleChannel());
+    desk.Add(SurveyLine("L1", 24, 120));
+    auto context = desk.Context();
+    for (int upload = 0; upload < 2; ++upload) {
+        desk.chooser.picks = {"L1"};
+        VortanUpLoad(context, desk.set);
+    }
+    desk.set.At(0).Quadripoles[3].M = 20;
+    desk.chooser.picks = {"L1"};
+    VortanUpLoad(context, desk.set);
+
+    const auto received = desk.link.sim.Received();
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(received[0][21], 1);
+    EXPECT_EQ(received[1][21], 1);
+    EXPECT_EQ(received[2][21], 2);
+    EXPECT_TRUE(std::filesystem::exists(desk.vortan.Path() / "L1_E24_Q120_#2.ele"));
+}
+
+struct TSingleFaultCase {
+    const char* name;
+    TSimFaults faults;
+    const char* lastMessage;
+};
+
+class SingleChannelFaults : public ::testing::TestWithParam<TSingleFaultCase> {};
+
+TEST_P(SingleChannelFaults, EndAsTheInstrumentAnswers) {
+    TSimOptions options = SingleChannel();
+    options.Faults = GetParam().faults;
+    TUploadDesk desk(options);
+    desk.Add(SurveyLine("P1", 24, 60));
+    desk.chooser.picks = {"P1"};
+    auto context = desk.Context();
+
+    VortanUpLoad(context, desk.set);
+
+    EXPECT_EQ(desk.link.messages.Texts().back(), GetParam().lastMessage);
+    EXPECT_FALSE(desk.progress.stopEnabled);
+}
+
+TSimFaults Refusing() {
+    TSimFaults faults;
+    faults.Refuse = true;
+    return faults;
+}
+
+TSimFaults WrongAck() {
+    TSimFaults faults;
+    faults.WrongAckAtRecord = 10;
+    return faults;
+}
+
+TSimFaults Stray() {
+    TSimFaults faults;
+    faults.StrayBeforeGoAhead = {7, 9, 200};
+    return faults;
+}
+
+TSimFaults Silent() {
+    TSimFaults faults;
+    faults.SilenceAfterBytes = 0;
+    return faults;
+}
+
+INSTANTIATE_TEST_SUITE_P(, SingleChannelFaults,
+                         ::testing::Values(TSingleFaultCase{"refusal", Refusing(), kUploadError},
+                                           TSingleFaultCase{"wrong_ack", WrongAck(), kUploadError},
+                                           TSingleFaultCase{"stray_bytes", Stray(),
+                                                            "P1 correctly loaded "},
+                                           TSingleFaultCase{"silence", Silent(), kUploadError}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SingleChannelUpload, RefusedSequencesSendNothing) {
+    TUploadDesk desk(SingleChannel());
+    desk.Add(SurveyLine("BIG", 100, 1501));
+    auto wide = SurveyLine("WIDE", 24, 60);
+    wide->Quadripoles[5].M = 300;
+    desk.Add(std::move(wide));
+    auto context = desk.Context();
+
+    desk.chooser.picks = {"BIG"};
+    VortanUpLoad(context, desk.set);
+    desk.chooser.picks = {"WIDE"};
+    VortanUpLoad(context, desk.set);
+
+    const auto texts = desk.link.messages.Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), kTooManyQuadripoles), texts.end());
+    EXPECT_NE(std::find_if(texts.begin(), texts.end(),
+                           [](const std::string& t) { return t.find("300") != std::string::npos; }),
+              texts.end());
+    EXPECT_EQ(texts.back(), kUploadError);
+    EXPECT_TRUE(desk.link.sim.Received().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(desk.vortan.Path()));
+}
+
+TEST(SingleChannelUpload, CancelledConnectionStopsTheCommand) {
+    TUploadDesk desk(SingleChannel());
+    desk.Add(SurveyLine("P1", 24, 60));
+    desk.chooser.picks = {"P1"};
+    desk.link.messages.answers = {TMessageButton::Cancel};
+    auto context = desk.Context();
+
+    VortanUpLoad(context, desk.set);
+
+    EXPECT_EQ(desk.link.messages.Texts().back(), kCommunicationStopped);
+    EXPECT_EQ(desk.link.port.GetState(), -1);
+    EXPECT_TRUE(desk.link.sim.Received().empty());
+}
