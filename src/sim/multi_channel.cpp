@@ -117,8 +117,10 @@ void TMultiChannelInstrument::Carry(uint8_t command) {
         case kStore:
             Store();
             break;
-        case kEnd:
         case kEscape:
+            if (options_.Modem) throw TCallEnded{};
+            break;
+        case kEnd:
         default: // the instrument goes back to sleep
             break;
         }

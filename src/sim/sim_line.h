@@ -15,9 +15,12 @@
 class TSimJournal;
 
 // Thrown through the instrument's logic to end it; each marks why.
-struct TSimStopped {};        // the simulator is shutting down
-struct TLineSilenced {};      // fault: the instrument stops answering for good
-struct TCarrierLost {};       // fault: the modem's carrier dropped
+struct TSimStopped {};   // the simulator is shutting down
+struct TLineSilenced {}; // fault: the instrument stops answering for good
+struct TCarrierLost {};  // fault: the modem's carrier dropped
+// The program hung up: it drops DTR after its disconnect command, which a
+// pseudo-terminal cannot carry, so the disconnect command itself ends the call.
+struct TCallEnded {};
 struct TTransferAbandoned {}; // the program went quiet in the middle of an exchange
 
 using TMs = std::chrono::milliseconds;

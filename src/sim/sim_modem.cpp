@@ -54,6 +54,8 @@ void RunModem(TSimLine& line, TSimJournal& journal, TSimInstrument& instrument) 
         } catch (const TCarrierLost&) {
             line.Write(std::string("\r\nNO CARRIER\r\n"));
             journal.Note("no carrier");
+        } catch (const TCallEnded&) {
+            journal.Note("hung up");
         }
     }
 }
