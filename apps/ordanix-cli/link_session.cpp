@@ -67,7 +67,7 @@ bool TTerminalChooser::Show(TSequenceSelection& selection, bool okButtonVisible)
 TTerminalLink::TTerminalLink(const std::string& portOption, TTerminalMessages& messages,
                              TTerminalProgress& progress, std::chrono::seconds stallLimit)
     : progress_(progress), stallLimit_(stallLimit) {
-    TComDevices devices;
+    TComDevices devices = TComDevices::FromSettings();
     int32_t setting = 1;
     if (portOption == "usb") {
         setting = kUsbPortNumber;

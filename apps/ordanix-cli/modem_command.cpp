@@ -16,8 +16,9 @@ constexpr const char* kModemHelp =
 Reaches a multi-channel instrument through a telephone modem, as the
 Kor Modem menu does: connects, runs the action, disconnects.
 
-  --port PORT      the modem's port: 1 to 4 (/dev/ttyS0 to /dev/ttyS3) or a
-                   device path such as the one vortan-sim --modem prints
+  --port PORT      the modem's port: 1 to 4 (the devices set for COM1 to COM4,
+                   by default /dev/ttyS0 to /dev/ttyS3) or a device path such
+                   as the one vortan-sim --modem prints
   --dial NUMBER    the number, or a directory entry holding it ("Office 45,,67W8")
   --yes            answer OK to every confirmation
   ACTION           list       print the sequences stored in the instrument

@@ -20,8 +20,9 @@ the dialogue are printed on stdout, the confirmations asked on the terminal.
                    the stored image each needs goes to the Vortan folder of
                    $ORDANIX_HOME (or of the user's application data folder)
   --family 2       multi-channel instruments ("Vortan Kor, Tamsa Kor"), 115200 baud
-  --port PORT      1 to 4 (/dev/ttyS0 to /dev/ttyS3), a device path such as
-                   the one vortan-sim prints, or usb
+  --port PORT      1 to 4 (the devices set for COM1 to COM4 in the settings,
+                   by default /dev/ttyS0 to /dev/ttyS3), a device path such
+                   as the one vortan-sim prints, or usb
   --from PATH      a set folder or one sequence file (.sqx .txt .seq .ohm .shm)
   --sequence NAME  upload this sequence (repeatable, in this order; default all)
   --yes            answer OK to every confirmation

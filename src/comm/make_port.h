@@ -13,6 +13,9 @@ struct TComDevices {
     std::array<std::string, 4> Paths{"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"};
 
     std::string PathOf(int portNumber) const;
+    // The paths the configuration keeps (ComDevice1 to ComDevice4 under the
+    // program's settings key); a missing or empty value keeps its default.
+    static TComDevices FromSettings();
 };
 
 // The port for the instrument port setting: the USB link for 5, a serial

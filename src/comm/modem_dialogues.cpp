@@ -80,15 +80,23 @@ bool TModemSession::FetchList(TDialogueContext& context, TSequenceSelection& sel
     return true;
 }
 
-void TModemSession::Viewsequence1Click(TDialogueContext& context) {
+// View, Start and Delete fail without a word: the list is only looked at,
+// and a lost link is seen on the next command. The bar and Stop are put back
+// in every case.
+void TModemSession::RunQuietly(TDialogueContext& context, const std::function<void()>& command) {
     if (!connected_) return;
     try {
-        TSequenceSelection selection;
-        if (FetchList(context, selection)) context.Chooser.Show(selection, false);
+        command();
     } catch (const std::exception&) {
-        // The list is only looked at: a lost link ends it without a word.
     }
     context.Progress.EndTransfer();
+}
+
+void TModemSession::Viewsequence1Click(TDialogueContext& context) {
+    RunQuietly(context, [&] {
+        TSequenceSelection selection;
+        if (FetchList(context, selection)) context.Chooser.Show(selection, false);
+    });
 }
 
 void TModemSession::SendNumberedCommand(TDialogueContext& context, bool start) {
@@ -106,21 +114,11 @@ void TModemSession::SendNumberedCommand(TDialogueContext& context, bool start) {
 }
 
 void TModemSession::Startsequence1Click(TDialogueContext& context) {
-    if (!connected_) return;
-    try {
-        SendNumberedCommand(context, true);
-    } catch (const std::exception&) {
-    }
-    context.Progress.EndTransfer();
+    RunQuietly(context, [&] { SendNumberedCommand(context, true); });
 }
 
 void TModemSession::Deletesequence1Click(TDialogueContext& context) {
-    if (!connected_) return;
-    try {
-        SendNumberedCommand(context, false);
-    } catch (const std::exception&) {
-    }
-    context.Progress.EndTransfer();
+    RunQuietly(context, [&] { SendNumberedCommand(context, false); });
 }
 
 void TModemSession::Disconnect1Click(TDialogueContext& context) {

@@ -2,6 +2,7 @@
 
 #include "comm/upload_dialogues.h"
 
+#include <functional>
 #include <string>
 
 // Stands for the phone directory dialog: true when it closed with OK, the
@@ -41,6 +42,7 @@ private:
     // is not open.
     bool FetchList(TDialogueContext& context, TSequenceSelection& selection);
     void SendNumberedCommand(TDialogueContext& context, bool start);
+    void RunQuietly(TDialogueContext& context, const std::function<void()>& command);
 
     bool connected_ = false;
     TModemMenu menu_;

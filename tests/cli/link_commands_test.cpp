@@ -1,5 +1,5 @@
 #include "cli.h"
-#include "sim/vortan_sim.h"
+#include "sim/sim_waits.h"
 #include "support/temp_folder.h"
 
 #include <cstdlib>
@@ -55,7 +55,7 @@ TEST_F(LinkCommands, UploadStoresInAMultiChannelInstrument) {
               kExitOk)
         << out_.str() << err_.str();
     EXPECT_TRUE(Printed("North correctly loaded  On Memory 1")) << out_.str();
-    EXPECT_EQ(sim.Received().size(), 1u);
+    EXPECT_EQ(ReceivedImages(sim, 1).size(), 1u);
 }
 
 TEST_F(LinkCommands, UploadToASingleChannelInstrumentKeepsItsImageInTheDataFolder) {
@@ -65,7 +65,7 @@ TEST_F(LinkCommands, UploadToASingleChannelInstrumentKeepsItsImageInTheDataFolde
               kExitOk)
         << out_.str() << err_.str();
     EXPECT_TRUE(Printed("North correctly loaded ")) << out_.str();
-    EXPECT_EQ(sim.Received().size(), 1u);
+    EXPECT_EQ(ReceivedImages(sim, 1).size(), 1u);
     ASSERT_TRUE(fs::is_directory(folder_.Path() / "Vortan"));
     EXPECT_FALSE(fs::is_empty(folder_.Path() / "Vortan"));
 }
@@ -91,8 +91,7 @@ TEST_F(LinkCommands, ModemListsAndStartsTheRemoteSequences) {
         kExitOk)
         << out_.str();
     EXPECT_TRUE(Printed("  1 FIRST") && Printed("  2 SECOND")) << out_.str();
-    const auto events = sim.Events();
-    EXPECT_NE(std::find(events.begin(), events.end(), "dialled 45,,67W8"), events.end());
+    EXPECT_TRUE(SawEvent(sim, "dialled 45,,67W8"));
 
     // The port of this run is new again: the modem dials once more.
     EXPECT_EQ(Run({"modem", "--port", sim.Path(), "--dial", "0123", "start", "2", "--yes"}),

@@ -12,6 +12,15 @@ int32_t ReadVersionWord(TPortVirt& port) {
                                 (static_cast<uint32_t>(bytes[3]) << 24));
 }
 
+// Opens the port, wakes the instrument and reads its version word.
+int32_t WakeUp(TSimulatedLink& link) {
+    EXPECT_EQ(link.Open(115200), 1);
+    std::string line1;
+    std::string line2;
+    EXPECT_TRUE(link.port.Synchronize(line1, line2));
+    return ReadVersionWord(link.port);
+}
+
 int Count(const TSimEvents& events, const std::string& text) {
     return static_cast<int>(std::count(events.begin(), events.end(), text));
 }
@@ -54,11 +63,7 @@ TEST(LinkProtocol, CommandsRefusedWith255AreSentAgainUntilTaken) {
     TSimOptions options;
     options.Faults.Answers255 = 2;
     TSimulatedLink link(options);
-    ASSERT_EQ(link.Open(115200), 1);
-    std::string line1;
-    std::string line2;
-    ASSERT_TRUE(link.port.Synchronize(line1, line2));
-    ReadVersionWord(link.port);
+    WakeUp(link);
 
     EXPECT_TRUE(link.port.SendCommandAtPrompt(35, 2000));
     EXPECT_EQ(ReadVersionWord(link.port), options.VersionWord);
@@ -70,11 +75,7 @@ TEST(LinkProtocol, ReceivedBlocksWithABadChecksumAreAskedForAgain) {
     options.Stored = {"ALPHA", "BETA", "GAMMA"};
     options.Faults.CorruptSentBlocks = 1;
     TSimulatedLink link(options);
-    ASSERT_EQ(link.Open(115200), 1);
-    std::string line1;
-    std::string line2;
-    ASSERT_TRUE(link.port.Synchronize(line1, line2));
-    ReadVersionWord(link.port);
+    WakeUp(link);
 
     ASSERT_TRUE(link.port.SendCommandAtPrompt(39, 2000));
     std::array<uint8_t, 1024> list;

@@ -1,5 +1,6 @@
 #include "comm/dialogue_texts.h"
 #include "comm/modem_dialogues.h"
+#include "sim/sim_waits.h"
 #include "upload_fixture.h"
 
 #include <gtest/gtest.h>
@@ -13,17 +14,6 @@ TSimOptions RemoteInstrument() {
     options.Stored = {"FIRST", "SECOND"};
     options.TransferTimeoutMs = 300;
     return options;
-}
-
-// The instrument acts on its own thread: give it a moment to take in what
-// was sent last.
-bool SawEvent(const TVortanSim& sim, const std::string& text) {
-    for (int wait = 0; wait < 100; ++wait) {
-        const auto events = sim.Events();
-        if (std::find(events.begin(), events.end(), text) != events.end()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
 }
 
 struct TModemDesk : TUploadDesk {

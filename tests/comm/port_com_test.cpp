@@ -1,6 +1,9 @@
+#include "comm/make_port.h"
 #include "comm/port_com.h"
 #include "link_fixture.h"
+#include "support/temp_folder.h"
 
+#include <QSettings>
 #include <deque>
 #include <gtest/gtest.h>
 #include <map>
@@ -255,4 +258,20 @@ TEST(SerialPortWakeUp, ASilentLineTriesTheFallbackRateThenEscapeWithinTheLimit) 
     const std::string sent = Sent(*p.control);
     EXPECT_EQ(sent.substr(0, 20), std::string(20, '@'));
     EXPECT_NE(sent.find("\x1b\xe4"), std::string::npos);
+}
+
+TEST(SerialDevices, SettingsNameTheDevicesOfPortsOneToFour) {
+    TTempFolder config;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(config.Path().string()));
+    {
+        QSettings settings("Kelm Instruments", "OrdanixII");
+        settings.setValue("Vortan/Initialisation/OrdanixII/ComDevice2", "/dev/ttyUSB0");
+        settings.setValue("Vortan/Initialisation/OrdanixII/ComDevice3", "");
+    }
+    const TComDevices devices = TComDevices::FromSettings();
+    EXPECT_EQ(devices.PathOf(1), "/dev/ttyS0");
+    EXPECT_EQ(devices.PathOf(2), "/dev/ttyUSB0");
+    EXPECT_EQ(devices.PathOf(3), "/dev/ttyS2") << "an empty value keeps the default";
+    EXPECT_EQ(devices.PathOf(5), "") << "5 is the USB link, not a device path";
 }

@@ -1,6 +1,7 @@
 #include "comm/dialogue_texts.h"
 #include "comm/instrument_image.h"
 #include "comm/vortan_storage.h"
+#include "sim/sim_waits.h"
 #include "upload_fixture.h"
 
 #include <gtest/gtest.h>
@@ -31,12 +32,6 @@ Bytes SingleChannelBytes(const TSequence& s, int storedNumber) {
     return all;
 }
 
-bool SawEvent(const TVortanSim& sim, const std::string& text) {
-    for (const std::string& event : sim.Events())
-        if (event.find(text) != std::string::npos) return true;
-    return false;
-}
-
 TSimOptions MultiChannel(int32_t versionWord = 536870915) {
     TSimOptions options;
     options.VersionWord = versionWord;
@@ -52,68 +47,59 @@ TSimOptions SingleChannel() {
 
 } // namespace
 
-struct TVersionCase {
+struct TStoreCase {
+    const char* name;
     int32_t versionWord;
+    int electrodes;
+    int quadripoles;
+    TSimFaults faults;
     const char* storeCommand;
 };
 
-class MultiChannelVersions : public ::testing::TestWithParam<TVersionCase> {};
+class MultiChannelStores : public ::testing::TestWithParam<TStoreCase> {};
 
-TEST_P(MultiChannelVersions, StoreCommandAndImageFollowTheVersionWord) {
-    TUploadDesk desk(MultiChannel(GetParam().versionWord));
-    auto line = SurveyLine("PROFILE12", 48, 601);
-    const Bytes expected = MultiChannelBytes(*line, 1, GetParam().versionWord);
+TEST_P(MultiChannelStores, TheInstrumentReceivesTheImageByteForByte) {
+    const TStoreCase& c = GetParam();
+    TSimOptions options = MultiChannel(c.versionWord);
+    options.Faults = c.faults;
+    TUploadDesk desk(options);
+    auto line = SurveyLine("PROFILE12", c.electrodes, c.quadripoles);
+    ASSERT_EQ(line->NbQuadripole, c.quadripoles);
+    const Bytes expected = MultiChannelBytes(*line, 1, c.versionWord);
     desk.Add(std::move(line));
     desk.chooser.picks = {"PROFILE12"};
     auto context = desk.Context();
 
-    VortanTamsaKor1Click(context, desk.set);
+    EXPECT_EQ(VortanTamsaKor1Click(context, desk.set), 1);
 
-    ASSERT_EQ(desk.link.sim.Received().size(), 1u);
-    EXPECT_EQ(desk.link.sim.Received()[0], expected);
-    EXPECT_TRUE(SawEvent(desk.link.sim, GetParam().storeCommand));
+    const auto received = ReceivedImages(desk.link.sim, 1);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0], expected);
+    EXPECT_TRUE(SawEvent(desk.link.sim, c.storeCommand));
     EXPECT_EQ(desk.link.messages.Texts().back(), "PROFILE12 correctly loaded  On Memory 1");
     EXPECT_EQ(desk.progress.ended, 1);
     EXPECT_FALSE(desk.progress.stopEnabled);
     EXPECT_EQ(desk.link.port.GetState(), 1) << "the port stays open after an upload";
 }
 
-INSTANTIATE_TEST_SUITE_P(, MultiChannelVersions,
-                         ::testing::Values(TVersionCase{536870913, "command 170"},
-                                           TVersionCase{536870914, "command 170"},
-                                           TVersionCase{536870915, "command 172"}));
-
-TEST(MultiChannelUpload, SixteenThousandQuadripolesCrossBlockNumber127) {
-    TUploadDesk desk(MultiChannel(536870913));
-    auto line = SurveyLine("LONG", 600, kMultiChannelLimit);
-    ASSERT_EQ(line->NbQuadripole, kMultiChannelLimit);
-    const Bytes expected = MultiChannelBytes(*line, 1, 536870913);
-    desk.Add(std::move(line));
-    desk.chooser.picks = {"LONG"};
-    auto context = desk.Context();
-
-    VortanTamsaKor1Click(context, desk.set);
-
-    ASSERT_EQ(desk.link.sim.Received().size(), 1u);
-    EXPECT_EQ(desk.link.sim.Received()[0], expected);
+TSimFaults DamagedBlocks() {
+    TSimFaults faults;
+    faults.RerequestBlocks = {2, 4};
+    faults.DropReceivedByte = 700;
+    return faults;
 }
 
-TEST(MultiChannelUpload, RepeatedAndDamagedBlocksArriveWhole) {
-    TSimOptions options = MultiChannel();
-    options.Faults.RerequestBlocks = {2, 4};
-    options.Faults.DropReceivedByte = 700;
-    TUploadDesk desk(options);
-    auto line = SurveyLine("P1", 96, 1200);
-    const Bytes expected = MultiChannelBytes(*line, 1, options.VersionWord);
-    desk.Add(std::move(line));
-    desk.chooser.picks = {"P1"};
-    auto context = desk.Context();
-
-    VortanTamsaKor1Click(context, desk.set);
-
-    ASSERT_EQ(desk.link.sim.Received().size(), 1u);
-    EXPECT_EQ(desk.link.sim.Received()[0], expected);
-}
+INSTANTIATE_TEST_SUITE_P(
+    , MultiChannelStores,
+    ::testing::Values(TStoreCase{"two_values", 536870913, 48, 601, {}, "command 170"},
+                      TStoreCase{"three_values", 536870914, 48, 601, {}, "command 170"},
+                      TStoreCase{"extra_entries", 536870915, 48, 601, {}, "command 172"},
+                      // 243 quadripole blocks: the block number wraps after 127.
+                      TStoreCase{
+                          "full_table", 536870913, 600, kMultiChannelLimit, {}, "command 170"},
+                      TStoreCase{"repeated_and_damaged_blocks", 536870915, 96, 1200,
+                                 DamagedBlocks(), "command 172"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MultiChannelUpload, FullMemoryIsToldAndTheNextChoiceIsStillOffered) {
     TSimOptions options = MultiChannel();
@@ -173,7 +159,7 @@ TEST(MultiChannelUpload, StopDuringTheTransferEndsItAndThePortServesAgain) {
     desk.chooser.picks = {"P1"};
     VortanTamsaKor1Click(context, desk.set);
     EXPECT_EQ(desk.link.messages.Texts().back(), "P1 correctly loaded  On Memory 1");
-    EXPECT_EQ(desk.link.sim.Received().size(), 1u);
+    EXPECT_EQ(ReceivedImages(desk.link.sim, 1).size(), 1u);
 }
 
 TEST(SingleChannelUpload, SendsHeaderAndAcknowledgedRecordsAndStoresTheImage) {
@@ -193,8 +179,9 @@ TEST(SingleChannelUpload, SendsHeaderAndAcknowledgedRecordsAndStoresTheImage) {
     ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts[texts.size() - 2], StoredImageMessage(stored));
     EXPECT_EQ(texts.back(), "PROFILE12 correctly loaded ");
-    ASSERT_EQ(desk.link.sim.Received().size(), 1u);
-    EXPECT_EQ(desk.link.sim.Received()[0], expected);
+    const auto received = ReceivedImages(desk.link.sim, 1);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0], expected);
     EXPECT_EQ(desk.chooser.shown.size(), 1u) << "a set of one is not offered again";
 }
 
@@ -210,7 +197,7 @@ TEST(SingleChannelUpload, AnUnchangedSequenceKeepsItsStoredImageNumber) {
     desk.chooser.picks = {"L1"};
     VortanUpLoad(context, desk.set);
 
-    const auto received = desk.link.sim.Received();
+    const auto received = ReceivedImages(desk.link.sim, 3);
     ASSERT_EQ(received.size(), 3u);
     EXPECT_EQ(received[0][21], 1);
     EXPECT_EQ(received[1][21], 1);
