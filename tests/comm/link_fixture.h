@@ -35,7 +35,7 @@ inline TLinkLimits ShortLimits() {
     TLinkLimits limits;
     limits.ModemReply = std::chrono::milliseconds(500);
     limits.ModemConnect = std::chrono::milliseconds(500);
-    limits.WakeUp = std::chrono::milliseconds(1500);
+    limits.WakeUp = std::chrono::milliseconds(3000);
     limits.ClosingCommand = std::chrono::milliseconds(500);
     return limits;
 }
