@@ -1,7 +1,24 @@
 #include "comm/qt_serial_control.h"
 
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
+
+namespace {
+
+// A pseudo-terminal hands every byte straight to the other side: it has no
+// transmit queue to ask about (the count is always 0), so asking is skipped.
+bool HasTransmitQueue(int handle) {
+    constexpr unsigned kFirstPtySlaveMajor = 136;
+    constexpr unsigned kLastPtySlaveMajor = 143;
+    struct stat status {};
+    if (fstat(handle, &status) != 0) return true;
+    const unsigned kind = major(status.st_rdev);
+    return kind < kFirstPtySlaveMajor || kind > kLastPtySlaveMajor;
+}
+
+} // namespace
 
 TQtSerialControl::TQtSerialControl(TDevicePathOf devicePathOf)
     : devicePathOf_(std::move(devicePathOf)) {}
@@ -17,6 +34,7 @@ int TQtSerialControl::Open() {
         return -1;
     }
     errorText_.clear();
+    hasTransmitQueue_ = HasTransmitQueue(port_.handle());
     return port_.handle();
 }
 
@@ -65,7 +83,7 @@ int TQtSerialControl::BytesWaitingToLeave() {
     if (port_.bytesToWrite() > 0) port_.flush();
     // Bytes the driver still holds have not left either.
     int inDriver = 0;
-    if (ioctl(port_.handle(), TIOCOUTQ, &inDriver) != 0) inDriver = 0;
+    if (hasTransmitQueue_ && ioctl(port_.handle(), TIOCOUTQ, &inDriver) != 0) inDriver = 0;
     return static_cast<int>(port_.bytesToWrite()) + inDriver;
 }
 

@@ -38,4 +38,5 @@ private:
     QSerialPort port_;
     std::array<int, cpPropertyCount> properties_{};
     std::string errorText_;
+    bool hasTransmitQueue_ = true;
 };

@@ -3,6 +3,7 @@
 #include "sim/sim_journal.h"
 
 #include <algorithm>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -53,6 +54,13 @@ void AppendBlock(TBytes& out, const TBytes& block, bool corrupt) {
 
 TBlockLink::TBlockLink(TSimLine& line, TSimJournal& journal, const TSimFaults& faults, TMs timeout)
     : line_(line), journal_(journal), faults_(faults), timeout_(timeout) {}
+
+namespace {
+
+constexpr std::size_t kGatherAbove = 64;
+constexpr auto kGatherTime = std::chrono::microseconds(300);
+
+} // namespace
 
 TBytes TBlockLink::Receive() {
     failuresInARow_ = 0;
@@ -119,6 +127,10 @@ bool TBlockLink::ReadSoundBlock(TBytes& block, uint16_t number, std::size_t rema
 // False when the program fell silent before the block reached this size.
 bool TBlockLink::ReadMore(TBytes& block, std::size_t size) {
     while (block.size() < size) {
+        // Like a receiver's FIFO: while a long run of bytes is still coming,
+        // let them gather instead of waking for each one.
+        if (line_.Pending() == 0 && size - block.size() > kGatherAbove)
+            std::this_thread::sleep_for(kGatherTime);
         const auto byte = line_.Read(kBlockSilence);
         if (!byte) return false;
         block.push_back(*byte);

@@ -47,6 +47,8 @@ public:
     bool WaitForByte(TMs within);
     // True when the next byte to read has already arrived and is this one.
     bool NextIs(uint8_t byte);
+    // Bytes already taken from the terminal and not yet read.
+    std::size_t Pending() const { return pending_.size(); }
     void Write(const TBytes& bytes);
     void Write(const std::string& text);
     void DiscardUntilQuiet(TMs quiet);
