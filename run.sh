@@ -3,6 +3,7 @@
 #   ./run.sh                      ordanix-cli --help
 #   ./run.sh ordanix-cli generate ...
 #   ./run.sh braidor [--batch FILE.txt ...]
+#   ./run.sh vortan-sim [--family 1|2 ...]   a simulated instrument
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
@@ -16,7 +17,9 @@ case "$program" in
         exec build/apps/ordanix-cli/ordanix-cli "$@" ;;
     braidor)
         exec build/apps/braidor/braidor "$@" ;;
+    vortan-sim)
+        exec build/apps/vortan-sim/vortan-sim "$@" ;;
     *)
-        echo "run.sh: unknown program '$program' (available: ordanix-cli, braidor)" >&2
+        echo "run.sh: unknown program '$program' (available: ordanix-cli, braidor, vortan-sim)" >&2
         exit 2 ;;
 esac
