@@ -16,21 +16,6 @@
 
 namespace {
 
-class TBenchProgress : public TUploadProgress, public TProgressBar {
-public:
-    void BeginTransfer() override {}
-    void EndTransfer() override {}
-    TProgressBar& Bar() override { return *this; }
-    void SetRange(int, int maximum) override { maximum_ = maximum; }
-    void SetPosition(int position) override { position_ = position; }
-    int Position() const override { return position_; }
-    int Maximum() const override { return maximum_; }
-
-private:
-    int maximum_ = 0;
-    int position_ = 0;
-};
-
 class TAlwaysFirst : public TSequenceChooser {
 public:
     bool Show(TSequenceSelection& selection, bool) override { return selection.OkBtnClick(0); }
@@ -61,7 +46,7 @@ struct TBenchLink {
     TVortanSim sim;
     TSilentMessages messages;
     TAlwaysFirst chooser;
-    TBenchProgress progress;
+    TUnseenProgress progress;
     TPortCOM port;
     std::filesystem::path folder;
 };
@@ -94,11 +79,7 @@ void MultiChannelTransfer16000(benchmark::State& state) {
     auto context = link.Context();
     for (auto _ : state) {
         state.PauseTiming();
-        std::string line1;
-        std::string line2;
-        link.port.Synchronize(line1, line2);
-        uint8_t version[4];
-        link.port.GetBuffer(version, 4);
+        WakeInstrument(link.port);
         state.ResumeTiming();
         if (UploadSequence(set.At(0), 2, 536870915, context) != 1)
             state.SkipWithError("upload failed");

@@ -65,7 +65,7 @@ bool TTerminalChooser::Show(TSequenceSelection& selection, bool okButtonVisible)
 }
 
 TTerminalLink::TTerminalLink(const std::string& portOption, TTerminalMessages& messages,
-                             TTerminalProgress& progress, std::chrono::seconds stallLimit)
+                             TUnseenProgress& progress, std::chrono::seconds stallLimit)
     : progress_(progress), stallLimit_(stallLimit) {
     TComDevices devices = TComDevices::FromSettings();
     int32_t setting = 1;
@@ -94,7 +94,7 @@ TTerminalLink::~TTerminalLink() {
 void TTerminalLink::Pump() {
     // Stop upload: Ctrl-C, or a transfer that has heard nothing for too long
     // (the protocol itself waits without limit once Stop is offered).
-    const bool stalled = progress_.transferring &&
+    const bool stalled = progress_.Transferring() &&
                          std::chrono::steady_clock::now() - Port->LastActivity() > stallLimit_;
     if ((stopRequested || stalled) && Port->GetState() > 0 && !stopping_) {
         stopRequested = 0;

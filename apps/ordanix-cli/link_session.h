@@ -14,7 +14,7 @@
 #include <string>
 
 // The terminal's side of an instrument dialogue: messages on stdout, the
-// questions answered by --yes or typed in, a percentage for the bar, and
+// questions answered by --yes or typed in, and
 // Stop upload pressed by Ctrl-C or by a line silent for too long.
 class TTerminalMessages : public TMessages {
 public:
@@ -45,28 +45,11 @@ private:
     std::deque<std::string> picks_;
 };
 
-class TTerminalProgress : public TUploadProgress, public TProgressBar {
-public:
-    void BeginTransfer() override { transferring = true; }
-    void EndTransfer() override { transferring = false; }
-    TProgressBar& Bar() override { return *this; }
-    void SetRange(int, int maximum) override { maximum_ = maximum; }
-    void SetPosition(int position) override { position_ = position; }
-    int Position() const override { return position_; }
-    int Maximum() const override { return maximum_; }
-
-    bool transferring = false;
-
-private:
-    int maximum_ = 100;
-    int position_ = 0;
-};
-
 // The port named by --port: a serial port number 1-4 (/dev/ttyS0-3), a
 // device path, or "usb"; with its host wired to the terminal.
 struct TTerminalLink {
     TTerminalLink(const std::string& portOption, TTerminalMessages& messages,
-                  TTerminalProgress& progress, std::chrono::seconds stallLimit);
+                  TUnseenProgress& progress, std::chrono::seconds stallLimit);
     ~TTerminalLink();
 
     int32_t PortNumber = 1;
@@ -76,6 +59,6 @@ private:
     void Pump();
 
     bool stopping_ = false;
-    TTerminalProgress& progress_;
+    TUnseenProgress& progress_;
     std::chrono::seconds stallLimit_;
 };

@@ -99,7 +99,7 @@ int RunAction(const TModemOptions& o, TModemSession& session, TDialogueContext& 
 
 int Modem(const TModemOptions& o, std::ostream& out) {
     TTerminalMessages messages(out, std::cin, o.Yes);
-    TTerminalProgress progress;
+    TUnseenProgress progress;
     TTerminalLink link(o.Port, messages, progress, std::chrono::seconds(60));
     TTerminalChooser chooser(out, {});
     TDialogueContext context{*link.Port,     messages,        chooser,        progress,

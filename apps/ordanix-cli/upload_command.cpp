@@ -81,7 +81,7 @@ int Upload(const TUploadOptions& o, std::ostream& out, std::ostream& err) {
     TSequenceSet set = LoadSequences(o.From, loadMessages);
     const std::deque<std::string> picks = Picks(set, o.Sequences);
     TTerminalMessages messages(out, std::cin, o.Yes);
-    TTerminalProgress progress;
+    TUnseenProgress progress;
     TTerminalLink link(o.Port, messages, progress, std::chrono::seconds(o.StallSeconds));
     TTerminalChooser chooser(out, picks);
     TDialogueContext context{*link.Port,     messages,        chooser,        progress,

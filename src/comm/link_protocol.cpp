@@ -2,6 +2,7 @@
 // the command handshake at the prompt, the wake-up with its identification
 // lines, and the numbered, checksummed block transfer in both directions.
 #include "comm/port_virt.h"
+#include "comm/wire_words.h"
 
 #include <algorithm>
 #include <array>
@@ -20,14 +21,6 @@ constexpr int kLastBlockNumber = 127;
 
 int NextBlockNumber(int n) {
     return n == kLastBlockNumber ? 1 : n + 1;
-}
-
-std::array<uint8_t, 2> Word16(uint32_t value) {
-    return {static_cast<uint8_t>(value & 0xFF), static_cast<uint8_t>((value >> 8) & 0xFF)};
-}
-
-uint16_t Word16Of(const uint8_t* bytes) {
-    return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
 }
 
 } // namespace
@@ -157,11 +150,7 @@ void TPortVirt::SendBlock(const uint8_t* data, int32_t length, TProgressBar* bar
     int next = 1;
     int previous = 1;
     Pause(10);
-    const auto size = static_cast<uint32_t>(remaining);
-    const std::array<uint8_t, 4> sizeBytes{
-        static_cast<uint8_t>(size), static_cast<uint8_t>(size >> 8),
-        static_cast<uint8_t>(size >> 16), static_cast<uint8_t>(size >> 24)};
-    SendBytes(sizeBytes.data(), 4);
+    SendInt32(remaining);
 
     const uint8_t* block = nullptr;
     int32_t len = 0;
@@ -177,7 +166,7 @@ void TPortVirt::SendBlock(const uint8_t* data, int32_t length, TProgressBar* bar
         if (fresh) {
             if (remaining <= 0) break;
             len = std::min(remaining, kBlockDataLimit);
-            const auto lengthBytes = Word16(static_cast<uint32_t>(len));
+            const auto lengthBytes = Word16Bytes(static_cast<uint32_t>(len));
             lengthSum = ByteSum16(lengthBytes.data(), 2);
             block = blockBuffer_.Data.data() + blockBuffer_.Position;
             blockBuffer_.Position += static_cast<std::size_t>(len);
@@ -186,14 +175,14 @@ void TPortVirt::SendBlock(const uint8_t* data, int32_t length, TProgressBar* bar
             previous = next;
             next = NextBlockNumber(next);
         }
-        const auto lengthWord = Word16(static_cast<uint32_t>(len) << kLengthShift);
+        const auto lengthWord = Word16Bytes(static_cast<uint32_t>(len) << kLengthShift);
         SendBytes(lengthWord.data(), 2);
         Pause(10);
         if (fresh && bar)
             SendNewBlockData(block, len, bar);
         else
             SendBytes(block, len);
-        const auto checksum = Word16(static_cast<uint16_t>(lengthSum + ByteSum16(block, len)));
+        const auto checksum = Word16Bytes(static_cast<uint16_t>(lengthSum + ByteSum16(block, len)));
         SendBytes(checksum.data(), 2);
     }
     if (bar) bar->SetPosition(0);
@@ -214,16 +203,14 @@ int32_t TPortVirt::ReceiveBlock(uint8_t* destination, int32_t capacity, TProgres
     int n = 1;
     std::array<uint8_t, 4> totalBytes{};
     int32_t total = 0;
-    if (GetBufferTimed(totalBytes.data(), 4, Capped(3000)) == 4)
-        total = static_cast<int32_t>(totalBytes[0] | (totalBytes[1] << 8) | (totalBytes[2] << 16) |
-                                     (static_cast<uint32_t>(totalBytes[3]) << 24));
+    if (GetBufferTimed(totalBytes.data(), 4, Capped(3000)) == 4) total = Int32Of(totalBytes.data());
     if (bar) {
         bar->SetRange(0, total != 0 ? total : kBlockDataLimit);
         bar->SetPosition(0);
     }
     std::vector<uint8_t> data;
     for (;;) {
-        const auto number = Word16(static_cast<uint32_t>(n));
+        const auto number = Word16Bytes(static_cast<uint32_t>(n));
         for (;;) {
             FlushInput();
             SendBytes(number.data(), 2);
@@ -240,7 +227,7 @@ int32_t TPortVirt::ReceiveBlock(uint8_t* destination, int32_t capacity, TProgres
         GetBuffer(data.data(), len);
         std::array<uint8_t, 2> checksum{};
         GetBuffer(checksum.data(), 2);
-        const auto lengthBytes = Word16(static_cast<uint32_t>(len));
+        const auto lengthBytes = Word16Bytes(static_cast<uint32_t>(len));
         const auto expected =
             static_cast<uint16_t>(ByteSum16(lengthBytes.data(), 2) + ByteSum16(data.data(), len));
         if (Word16Of(checksum.data()) != expected) continue; // the same number is asked again
@@ -255,7 +242,7 @@ int32_t TPortVirt::ReceiveBlock(uint8_t* destination, int32_t capacity, TProgres
         if (total <= 0) break;
     }
 
-    const auto last = Word16(static_cast<uint32_t>(n));
+    const auto last = Word16Bytes(static_cast<uint32_t>(n));
     SendBytes(last.data(), 2);
     std::array<uint8_t, 2> ignored{};
     GetBuffer(ignored.data(), 2);

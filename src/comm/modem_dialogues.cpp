@@ -15,24 +15,12 @@ constexpr uint8_t kStartCommand = 37;
 constexpr uint8_t kListCommand = 39;
 constexpr uint8_t kDeleteCommand = 40;
 
-void SendInt32(TPortVirt& port, int32_t value) {
-    const auto bits = static_cast<uint32_t>(value);
-    const std::array<uint8_t, 4> bytes{static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
-                                       static_cast<uint8_t>(bits >> 16),
-                                       static_cast<uint8_t>(bits >> 24)};
-    port.SendBytes(bytes.data(), 4);
-}
-
 // Wakes the remote instrument and takes its greeting block. Nothing offers
 // Stop meanwhile, so the wake-up limit bounds all of it.
 void GreetInstrument(TDialogueContext& context) {
     TPortVirt& port = context.Port;
     TPortVirt::TWaitLimit bounded(port, port.Limits().WakeUp);
-    std::string line1;
-    std::string line2;
-    port.Synchronize(line1, line2);
-    std::array<uint8_t, 4> versionWord{};
-    port.GetBuffer(versionWord.data(), 4);
+    WakeInstrument(port); // the version word is not used here
     port.WaitPrompt();
     port.SendCommand(kConnectCommand, 300000);
     std::array<uint8_t, kListCapacity> greeting{};
@@ -106,7 +94,7 @@ void TModemSession::SendNumberedCommand(TDialogueContext& context, bool start) {
     const std::optional<int32_t> number = SequenceNumberOfLine(line);
     if (!number) return;
     context.Port.SendCommandAtPrompt(start ? kStartCommand : kDeleteCommand, 2000);
-    SendInt32(context.Port, *number);
+    context.Port.SendInt32(*number);
     if (start)
         context.Messages.Tell(std::string(kStartWith) + "<" + line + ">");
     else

@@ -1,6 +1,9 @@
 #include "comm/port_virt.h"
 
+#include "comm/wire_words.h"
+
 #include <algorithm>
+#include <array>
 #include <thread>
 
 namespace {
@@ -135,6 +138,17 @@ uint16_t TPortVirt::ByteSum16(const uint8_t* bytes, int32_t count) {
 
 void TPortVirt::WaitSeconds(int seconds) {
     Pause(seconds * 1000);
+}
+
+int32_t TPortVirt::GetInt32() {
+    std::array<uint8_t, 4> bytes{};
+    GetBuffer(bytes.data(), 4);
+    return Int32Of(bytes.data());
+}
+
+void TPortVirt::SendInt32(int32_t value) {
+    const auto bytes = Int32Bytes(value);
+    SendBytes(bytes.data(), 4);
 }
 
 TPortVirt::TWaitLimit::TWaitLimit(TPortVirt& port, std::chrono::milliseconds limit)

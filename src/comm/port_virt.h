@@ -103,6 +103,9 @@ public:
     // The bytes summed as unsigned values, modulo 65536.
     static uint16_t ByteSum16(const uint8_t* bytes, int32_t count);
     void WaitSeconds(int seconds);
+    // A 32-bit value, little-endian: read with GetBuffer, sent with SendBytes.
+    int32_t GetInt32();
+    void SendInt32(int32_t value);
 
     // Block transfer of the link protocol, program to instrument and back.
     void SendBlock(const uint8_t* data, int32_t length, TProgressBar* bar);

@@ -5,24 +5,11 @@
 #include "comm/vortan_storage.h"
 #include "common/fixed_text.h"
 
-#include <array>
-
 namespace {
 
 constexpr int kAnswerTimeoutMs = 5000;
 constexpr int kStoreTimeoutMs = 300000;
 constexpr int32_t kLastMemory = 12;
-
-int32_t Int32Of(const std::array<uint8_t, 4>& bytes) {
-    return static_cast<int32_t>(bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) |
-                                (static_cast<uint32_t>(bytes[3]) << 24));
-}
-
-int32_t ReadInt32(TPortVirt& port) {
-    std::array<uint8_t, 4> bytes{};
-    port.GetBuffer(bytes.data(), 4);
-    return Int32Of(bytes);
-}
 
 void PumpOf(TPortVirt& port) {
     if (port.Host().Pump) port.Host().Pump();
@@ -89,7 +76,7 @@ int32_t UploadMultiChannel(TSequence& sequence, int32_t versionWord, TDialogueCo
     }
     TPortVirt& port = context.Port;
     port.SendCommandAtPrompt(StoreCommandFor(versionWord), kStoreTimeoutMs);
-    const int32_t memory = ReadInt32(port);
+    const int32_t memory = port.GetInt32();
     if (memory > kLastMemory) return -1;
     for (const std::vector<uint8_t>& block : MultiChannelImage(sequence, memory, versionWord))
         port.SendBlock(block.data(), static_cast<int32_t>(block.size()), &context.Progress.Bar());
@@ -125,15 +112,19 @@ void UploadEachSingleChannel(TDialogueContext& context, TSequenceSet& set, int& 
     }
 }
 
-// Wakes the instrument and reads its version word. No Stop button is offered
-// yet, so a silent line ends here once the wake-up limit has passed.
+} // namespace
+
+// No Stop button is offered yet, so a silent line ends here once the wake-up
+// limit has passed.
 int32_t WakeInstrument(TPortVirt& port) {
     TPortVirt::TWaitLimit bounded(port, port.Limits().WakeUp);
     std::string line1;
     std::string line2;
     port.Synchronize(line1, line2);
-    return ReadInt32(port);
+    return port.GetInt32();
 }
+
+namespace {
 
 void StoreEachMultiChannel(TDialogueContext& context, TSequenceSet& set, int remaining,
                            int& stored) {

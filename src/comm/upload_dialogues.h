@@ -28,6 +28,10 @@ inline constexpr int32_t kMultiChannelFamily = 2;
 int32_t UploadSequence(TSequence& sequence, int32_t family, int32_t versionWord,
                        TDialogueContext& context);
 
+// Wakes a multi-channel instrument (identification lines not kept) and reads
+// its version word.
+int32_t WakeInstrument(TPortVirt& port);
+
 // "Vortan Zentil,T5,T6": the chosen sequences one after the other to a
 // single-channel instrument, at 9600 baud. Returns how many the instrument
 // took.

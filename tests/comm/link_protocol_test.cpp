@@ -5,20 +5,13 @@
 
 namespace {
 
-int32_t ReadVersionWord(TPortVirt& port) {
-    std::array<uint8_t, 4> bytes{};
-    port.GetBuffer(bytes.data(), 4);
-    return static_cast<int32_t>(bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) |
-                                (static_cast<uint32_t>(bytes[3]) << 24));
-}
-
 // Opens the port, wakes the instrument and reads its version word.
 int32_t WakeUp(TSimulatedLink& link) {
     EXPECT_EQ(link.Open(115200), 1);
     std::string line1;
     std::string line2;
     EXPECT_TRUE(link.port.Synchronize(line1, line2));
-    return ReadVersionWord(link.port);
+    return link.port.GetInt32();
 }
 
 int Count(const TSimEvents& events, const std::string& text) {
@@ -55,7 +48,7 @@ TEST(LinkProtocol, WakeUpThenVersionWordAndPrompt) {
     ASSERT_TRUE(link.port.Synchronize(line1, line2));
     EXPECT_EQ(line2, options.Line2);
     EXPECT_EQ(line1, options.Line1);
-    EXPECT_EQ(ReadVersionWord(link.port), 536870913);
+    EXPECT_EQ(link.port.GetInt32(), 536870913);
     EXPECT_TRUE(link.port.WaitPrompt());
 }
 
@@ -66,7 +59,7 @@ TEST(LinkProtocol, CommandsRefusedWith255AreSentAgainUntilTaken) {
     WakeUp(link);
 
     EXPECT_TRUE(link.port.SendCommandAtPrompt(35, 2000));
-    EXPECT_EQ(ReadVersionWord(link.port), options.VersionWord);
+    EXPECT_EQ(link.port.GetInt32(), options.VersionWord);
     EXPECT_EQ(Count(link.sim.Events(), "answer 255"), 2);
 }
 
