@@ -14,8 +14,8 @@
 #include <string>
 
 // The terminal's side of an instrument dialogue: messages on stdout, the
-// questions answered by --yes or typed in, and
-// Stop upload pressed by Ctrl-C or by a line silent for too long.
+// questions answered by --yes or typed in, and Stop upload pressed by Ctrl-C
+// or by a line silent for too long.
 class TTerminalMessages : public TMessages {
 public:
     TTerminalMessages(std::ostream& out, std::istream& in, bool yes);
