@@ -150,7 +150,7 @@ int RunBraidorBatch(const std::vector<std::string>& args, std::ostream& out, std
     TUnattendedUi ui(messages);
     TOptimizerState state;
     if (!LoadSequence(state, o->Input, o->Run, ui)) {
-        err << "braidor: " << o->Input << ": Input file error\n";
+        err << "braidor: Input file error: " << state.LoadProblem << "\n";
         return kBatchInputError;
     }
     const TRunResult result = OptimizeSequence(state, o->Run, ui);

@@ -70,11 +70,22 @@ void ValidateLines(TOptimizerState& state) {
 
 bool ReadSequenceFile(TOptimizerState& state, const std::filesystem::path& path) {
     std::vector<std::byte> bytes;
-    if (!ReadFileBytes(path, bytes)) return false;
+    if (TFileStatus status = ReadFileBytes(path, bytes); !status) {
+        state.LoadProblem = status.Error();
+        return false;
+    }
     state.QuadLines = SplitLines(bytes);
     SplitHeaderBlock(state);
     ValidateLines(state);
     return true;
+}
+
+// A missing file is not opened (the window only shows its empty
+// statistics), yet the reason the system gives is worth telling.
+std::string WhyUnreadable(const std::filesystem::path& path) {
+    std::vector<std::byte> ignored;
+    const TFileStatus status = ReadFileBytes(path, ignored);
+    return status ? "\"" + path.string() + "\" cannot be read" : status.Error();
 }
 
 bool FailLoad(TOptimizerUi& ui) {
@@ -96,6 +107,7 @@ void ClearLoadedData(TOptimizerState& state) {
     state.InjectionPole = state.InjectionDipole = false;
     state.MeasurePole = state.MeasureDipole = false;
     state.QuadLines.clear();
+    state.LoadProblem.clear();
     state.OutputLines.clear();
     state.LineRows.clear();
     state.OptimizedLines.clear();
@@ -123,6 +135,8 @@ bool LoadSequence(TOptimizerState& state, const std::filesystem::path& path,
         ui.SetBusyCursor(true);
         state.InputPath = path;
         if (!ReadSequenceFile(state, path)) return FailLoad(ui);
+    } else {
+        state.LoadProblem = WhyUnreadable(path);
     }
     ui.SetBusyCursor(false);
     ui.SetCaption("Braidor - Building statistics...");
@@ -131,7 +145,11 @@ bool LoadSequence(TOptimizerState& state, const std::filesystem::path& path,
     // The spin edit never leaves its range; a caller that does would make
     // an injection that can never fill up.
     state.ChannelCount = std::clamp(options.Channels, 2, 10);
-    if (state.QuadLines.empty()) return FailLoad(ui);
+    if (state.QuadLines.empty()) {
+        if (state.LoadProblem.empty())
+            state.LoadProblem = "\"" + path.string() + "\" holds no quadripole line";
+        return FailLoad(ui);
+    }
     ui.SetCaption("Braidor");
     ui.Pump();
     return true;

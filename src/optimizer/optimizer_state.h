@@ -52,4 +52,8 @@ struct TOptimizerState {
 
     // The pole wiring message of the last run, none after a dipole run.
     std::optional<std::string> WiringMessage;
+
+    // Why the last load failed, naming the file: the window shows only
+    // "Input file error", a batch run also says why.
+    std::string LoadProblem;
 };

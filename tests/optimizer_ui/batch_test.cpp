@@ -48,11 +48,28 @@ TEST_F(BatchTest, FinishedRunWritesBothFilesAndReportsAsJson) {
 TEST_F(BatchTest, EachEndHasItsExitStatus) {
     EXPECT_EQ(Run({"--batch", Input("no title line\r\n")}), kBatchInputError);
     EXPECT_NE(err_.str().find("Input file error"), std::string::npos);
+    EXPECT_NE(err_.str().find("line.txt\" holds no quadripole line"), std::string::npos)
+        << err_.str();
     // Dipole and pole injections in one file cannot be grouped.
     EXPECT_EQ(Run({"--batch", Input("#,A,B,M,N\r\n1,1,2,3,4\r\n2,R,2,3,4\r\n")}),
               kBatchNotOptimizable);
     EXPECT_NE(err_.str().find("File Already Optimized, or not optimizable"), std::string::npos);
-    EXPECT_EQ(Run({"--batch", (folder_.Path() / "missing.txt").string()}), kBatchInputError);
+}
+
+TEST_F(BatchTest, AnInputThatCannotBeReadIsNamedWithTheSystemsReason) {
+    const struct {
+        fs::path Input;
+        const char* Reason;
+    } cases[] = {
+        {folder_.Path() / "missing.txt", "No such file or directory"},
+        {folder_.Path(), "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run({"--batch", c.Input.string()}), kBatchInputError);
+        EXPECT_NE(err_.str().find("Input file error"), std::string::npos) << err_.str();
+        EXPECT_NE(err_.str().find(c.Input.string()), std::string::npos) << err_.str();
+        EXPECT_NE(err_.str().find(c.Reason), std::string::npos) << err_.str();
+    }
 }
 
 TEST_F(BatchTest, AnOutputThatCannotBeWrittenIsNamed) {
