@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Fuzzes every file reader with libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer:
+# Fuzzes every file reader and the instrument link with libFuzzer,
+# AddressSanitizer and UndefinedBehaviorSanitizer:
 #   fuzz/run.sh SECONDS [TARGET...]     each target for SECONDS (all by default)
 # Targets: text_sequence legacy_sequence sequence_image cable_file
-#          segment_library unified_data braidor_run
+#          segment_library unified_data braidor_run instrument_link
 # Runs as many targets at once as there are cores. The corpus grows in
 # build-fuzz/corpus/TARGET (seeded from fuzz/corpus/TARGET); an input that
 # fails lands in build-fuzz/crashes/TARGET/: copy it to tests/data/fuzz/TARGET/
@@ -14,7 +14,7 @@ seconds="${1:?usage: fuzz/run.sh SECONDS [TARGET...]}"
 shift
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(text_sequence legacy_sequence sequence_image cable_file
-                                     segment_library unified_data braidor_run)
+                                     segment_library unified_data braidor_run instrument_link)
 
 source scripts/setup.sh
 ordanix_install_packages cmake ninja-build clang libclang-rt-14-dev

@@ -11,6 +11,7 @@
 
 const char* const kBraidorHelp = R"(Usage: braidor                 open the window
        braidor --batch INPUT.txt [--channels N] [--sort] [--no-dummy] [--json]
+       braidor --version
 
 Regroups the quadripoles of a text sequence file into injections for a
 multi-channel receiver and writes, beside the input, the optimized sequence

@@ -1,4 +1,5 @@
 #include "batch.h"
+#include "common/version.h"
 #include "optimizer/ui/main_window.h"
 
 #include <QApplication>
@@ -9,6 +10,9 @@ int main(int argc, char** argv) {
     for (const std::string& arg : args)
         if (arg == "--help" || arg == "-h") {
             std::cout << kBraidorHelp;
+            return 0;
+        } else if (arg == "--version") {
+            std::cout << "braidor " << ProgramVersionText() << "\n";
             return 0;
         }
     // The batch mode needs no display.

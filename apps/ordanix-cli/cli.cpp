@@ -1,5 +1,7 @@
 #include "cli.h"
 
+#include "common/version.h"
+
 #include <ostream>
 
 namespace {
@@ -11,6 +13,7 @@ Prepares measurement sequences for multi-electrode resistivity and IP meters.
 Commands:
   generate    build a sequence from a cable set, an array type, spacings and
               depth levels; write it as a text sequence file and a .sqx image
+  cable       write a cable set file from segments
   info        describe a sequence file, a set of sequences or a cable set
   export      write sequences for other software (spreadsheet text, the
               three-file processing package, legacy .seq, unified data)
@@ -18,7 +21,8 @@ Commands:
   upload      send sequences to a single- or multi-channel instrument
   modem       list, start or delete the sequences of a remote instrument
 
-Run 'ordanix-cli COMMAND --help' for the options of a command.
+Run 'ordanix-cli COMMAND --help' for the options of a command, and
+'ordanix-cli --version' for the version.
 Exit status: 0 done, 1 a file could not be written or the instrument failed,
 2 a bad argument.
 )";
@@ -34,8 +38,13 @@ int RunOrdanixCli(const std::vector<std::string>& args, std::ostream& out, std::
         out << kUsage;
         return kExitOk;
     }
+    if (args[0] == "--version") {
+        out << "ordanix-cli " << ProgramVersionText() << "\n";
+        return kExitOk;
+    }
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (args[0] == "generate") return RunGenerateCommand(rest, out, err);
+    if (args[0] == "cable") return RunCableCommand(rest, out, err);
     if (args[0] == "info") return RunInfoCommand(rest, out, err);
     if (args[0] == "export") return RunExportCommand(rest, out, err);
     if (args[0] == "import") return RunImportCommand(rest, out, err);

@@ -15,6 +15,7 @@ int RunOrdanixCli(const std::vector<std::string>& args, std::ostream& out, std::
 int RunInfoCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunCableCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunGenerateCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunUploadCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunModemCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -1,16 +1,23 @@
 #include "cli.h"
 #include "cli_args.h"
 #include "cli_messages.h"
+#include "common/file_io.h"
 #include "files/exports.h"
 #include "files/file_names.h"
 #include "files/unified_data.h"
+#include "report.h"
 #include "sequence_source.h"
 
+#include <algorithm>
+#include <map>
 #include <ostream>
+#include <stdexcept>
 
 namespace {
 
-constexpr const char* kExportHelp =
+namespace fs = std::filesystem;
+
+const std::string kExportHelp =
     R"(Usage: ordanix-cli export --format FORMAT --from PATH --to TARGET [OPTIONS]
 
 Writes sequences for other software.
@@ -28,6 +35,19 @@ Writes sequences for other software.
                         seq, the legacy file
   --separator comma|space|tab
                         field separator of the spreadsheet export (comma)
+)" + std::string(kQuietHelp) +
+    R"(
+Files are named after the sequences: a name's extension (the text after its
+last dot) is replaced, "/" and "\" become "_", and a name starting with a dot
+gets "_" in front. Two sequences that would share a file (L1.a and L1.b) are
+kept apart with "~" (L1.txt, L1~.txt), as in a set folder.
+
+A legacy file holds one place per electrode number, so sequences that use one
+number at two places (a roll-along series) are refused together: export each
+into a copy of the template of its own.
+
+Exit status: 0 done, 1 a file could not be written, 2 a bad argument or input
+(nothing written).
 )";
 
 struct TExportOptions {
@@ -38,24 +58,97 @@ struct TExportOptions {
     std::string Separator = ",";
 };
 
-void Check(const TFileStatus& status) {
-    if (!status) throw TUsageError(status.Error());
+// A file that could not be written: the export failed, not the arguments.
+class TWriteFailed : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+void CheckWritten(const TFileStatus& status) {
+    if (!status) throw TWriteFailed(status.Error());
 }
 
-void ExportInto(const TExportOptions& o, const std::vector<const TSequence*>& chosen,
-                TCliMessages& messages) {
-    if (o.Format == "seq") return Check(ExportLegacy(chosen, o.To));
-    messages.SetSubject(o.To);
-    if (!PrepareExportDirectory(o.To, messages)) throw TAlreadyShown();
-    for (const TSequence* s : chosen) {
-        if (o.Format == "spreadsheet")
-            Check(ExportSpreadsheet(*s, o.To, o.Separator));
-        else if (o.Format == "dexlan")
-            Check(ExportDexlan(*s, o.To));
-        else
-            Check(WriteUnifiedData(*s, std::filesystem::path(o.To) /
-                                           SequenceFileName(s->Title(), ".ohm")));
+// Each sequence's files are named as in its set, so that two names that
+// differ only after their last dot (L1.a, L1.b) never share a file.
+std::map<const TSequence*, std::string> FileStems(const TSequenceSet& set) {
+    const std::vector<std::string> stems = DistinctFileStems(set.Names());
+    std::map<const TSequence*, std::string> byRecord;
+    for (int i = 0; i < set.Count(); ++i)
+        byRecord[&set.At(i)] = stems[i];
+    return byRecord;
+}
+
+std::string Detail(const TSequence& s, const std::string& stem) {
+    std::string detail = SequenceSummary(s);
+    if (stem != SequenceFileName(s.Title(), ""))
+        detail += "; \"~\" added: another sequence of the set has the file name " +
+                  SequenceFileName(s.Title(), "");
+    return detail;
+}
+
+// Every sequence fits a legacy file on its own, so only their combination
+// was refused (one electrode number at two places, or too many records).
+bool EachFitsAlone(const std::vector<const TSequence*>& chosen, const std::string& legacyFile) {
+    std::vector<std::byte> image;
+    return std::all_of(chosen.begin(), chosen.end(), [&](const TSequence* s) {
+        return LegacyExportImage({s}, legacyFile, image).IsOk();
+    });
+}
+
+void ExportIntoLegacyFile(const std::vector<const TSequence*>& chosen, const std::string& file,
+                          const TReport& report) {
+    std::vector<std::byte> image;
+    if (TFileStatus status = LegacyExportImage(chosen, file, image); !status) {
+        if (chosen.size() > 1 && EachFitsAlone(chosen, file))
+            throw TUsageError(status.Error() +
+                              ". Each sequence fits a legacy file of its own: copy the "
+                              "template once per sequence and export each with --sequence "
+                              "NAME --to ITS_COPY.seq");
+        throw TUsageError(status.Error());
     }
+    CheckWritten(WriteFileAtomically(file, image));
+    int quadripoles = 0;
+    for (const TSequence* s : chosen)
+        quadripoles += s->NbQuadripole;
+    report.Written(file, CountOf(int(chosen.size()), "sequence") + ", " +
+                             CountOf(quadripoles, "quadripole"));
+}
+
+void ExportOne(const TExportOptions& o, const TSequence& s, const std::string& stem,
+               const TReport& report) {
+    const fs::path folder = o.To;
+    std::vector<std::string> files;
+    if (o.Format == "spreadsheet") {
+        CheckWritten(ExportSpreadsheet(s, folder, stem, o.Separator));
+        files = {SpreadsheetFileName(stem)};
+    } else if (o.Format == "dexlan") {
+        CheckWritten(ExportDexlan(s, folder, stem));
+        files = DexlanFileNames(stem);
+    } else {
+        files = {stem + ".ohm"};
+        CheckWritten(WriteUnifiedData(s, folder / files.front()));
+    }
+    for (const std::string& file : files)
+        report.Written((folder / file).string(), Detail(s, stem));
+}
+
+int ExportInto(const TExportOptions& o, const TSequenceSet& set, TCliMessages& messages,
+               const TReport& report) {
+    const std::vector<const TSequence*> chosen = ChooseSequences(set, o.Sequences);
+    if (o.Format == "seq") {
+        ExportIntoLegacyFile(chosen, o.To, report);
+        return kExitOk;
+    }
+    messages.SetSubject(o.To);
+    std::error_code error;
+    // Something in the folder's place is a bad argument; a folder that
+    // cannot be made is a failed write.
+    if (!PrepareExportDirectory(o.To, messages))
+        return fs::exists(o.To, error) ? kExitUsage : kExitFailure;
+    const std::map<const TSequence*, std::string> stems = FileStems(set);
+    for (const TSequence* s : chosen)
+        ExportOne(o, *s, stems.at(s), report);
+    return kExitOk;
 }
 
 } // namespace
@@ -63,6 +156,7 @@ void ExportInto(const TExportOptions& o, const std::vector<const TSequence*>& ch
 int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
         TExportOptions o;
+        TReport report(out);
         const TOptionTable options{
             {
                 {"--format",
@@ -76,7 +170,7 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
                 {"--sequence", [&](const std::string& v) { o.Sequences.push_back(v); }},
                 {"--separator", [&](const std::string& v) { o.Separator = SeparatorOption(v); }},
             },
-            {}};
+            {{"--quiet", [&] { report.SetQuiet(); }}}};
         std::vector<std::string> positional;
         if (!ScanArguments(args, options, "export", positional)) {
             out << kExportHelp;
@@ -87,8 +181,10 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
             throw TUsageError("--format, --from and --to are required");
         TCliMessages messages(err, "export");
         const TSequenceSet set = LoadSequences(o.From, messages);
-        ExportInto(o, ChooseSequences(set, o.Sequences), messages);
-        return kExitOk;
+        return ExportInto(o, set, messages, report);
+    } catch (const TWriteFailed& e) {
+        err << "ordanix-cli export: " << e.what() << "\n";
+        return kExitFailure;
     } catch (const TAlreadyShown&) {
         return kExitUsage;
     } catch (const TUsageError& e) {

@@ -1,33 +1,21 @@
 #include "cable/cable_files.h"
+#include "cable_option.h"
 #include "cli.h"
 #include "common/file_io.h"
 #include "files/exports.h"
 #include "files/sequence_file.h"
 #include "files/text_sequence_writer.h"
 #include "generate_options.h"
+#include "generate_warnings.h"
 #include "model/electrodes_used.h"
 #include "model/generation.h"
+#include "report.h"
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 
 namespace {
-
-TCable CableFromSegments(const std::vector<TSegment>& segments) {
-    TCable cable;
-    for (const TSegment& segment : segments) {
-        if (const TSegment* taken = cable.IncludeConflict(segment))
-            throw TUsageError("--segment " + segment.Name() + ": nodes " +
-                              std::to_string(segment.FirstNode) + "-" +
-                              std::to_string(segment.LastNode) + " overlap segment " +
-                              taken->Name() + " (" + std::to_string(taken->FirstNode) + "-" +
-                              std::to_string(taken->LastNode) + ")");
-        if (!cable.Append(segment))
-            throw TUsageError("--segment " + segment.Name() + ": a cable set holds at most " +
-                              std::to_string(kMaxSegments) + " segments");
-    }
-    return cable;
-}
 
 TCable LoadCable(const TGenerateOptions& o) {
     if (!o.Segments.empty()) return CableFromSegments(o.Segments);
@@ -37,13 +25,6 @@ TCable LoadCable(const TGenerateOptions& o) {
     if (cable.UsedSegmentCount() == 0)
         throw TUsageError("--cable " + o.CableFile + ": the cable set has no segment");
     return cable;
-}
-
-void WarnAboutNodesWithoutSlot(const TCable& cable, std::ostream& err) {
-    for (const TSegment& segment : cable.Segments)
-        if (!segment.IsEmpty() && segment.LastNode > kMaxElectrodeNumber)
-            err << "warning: segment " << segment.Name() << " has nodes above "
-                << kMaxElectrodeNumber << "; a sequence has no electrode for them\n";
 }
 
 void ApplyParameters(const TGenerateOptions& o, TSequence& s) {
@@ -73,8 +54,32 @@ std::unique_ptr<TSequence> ReadPrevious(const std::string& option, const std::st
     return previous;
 }
 
+// Takes a first electrode as the dialog's up-down and edit would: a number
+// of the offered range, moved up to the next node when it lies in a gap of
+// the node numbering; so the node a gap at the top of the range moves up to
+// may be given itself.
+void ChooseFirstElectrode(TElectrodesUsed& dialog, int first, std::ostream& err) {
+    const TSpinRange range = dialog.FirstElectrodeRange();
+    const int top = dialog.NodeAtOrAfter(range.Max);
+    const std::string text = std::to_string(first);
+    if ((first < range.Min || first > range.Max) && first != top) {
+        std::string allowed = "must be from " + std::to_string(range.Min) + " to " +
+                              std::to_string(range.Max) + " here";
+        if (top > range.Max)
+            allowed += ", or " + std::to_string(top) + ", the node that numbers in the gap from " +
+                       std::to_string(range.Max) + " move up to";
+        throw TUsageError("--first " + text + ": " + allowed);
+    }
+    const int node = dialog.NodeAtOrAfter(range.Clamp(first));
+    if (node < 0) throw TUsageError("--first " + text + ": no node of the cable set follows");
+    if (node != first)
+        err << "note: --first " << text << " lies in a gap of the node numbering; the first "
+            << "electrode is node " << node << ", the next one\n";
+    dialog.FirstElectrodeTxtChange(std::to_string(node));
+}
+
 // Plays the electrodes-used dialog with the command line's answers.
-void ChooseElectrodes(const TGenerateOptions& o, TSequence& s) {
+void ChooseElectrodes(const TGenerateOptions& o, TSequence& s, std::ostream& err) {
     const TElectrodesUsedMode mode =
         !o.RollAlong.empty() ? emRollAlong : (!o.MoveAlong.empty() ? emMoveAlong : emCreate);
     TElectrodesUsed dialog(s, mode);
@@ -91,17 +96,7 @@ void ChooseElectrodes(const TGenerateOptions& o, TSequence& s) {
                               ": the sequence has no place to continue from (it was never "
                               "generated, or was imported)");
     }
-    if (o.First) {
-        const TSpinRange range = dialog.FirstElectrodeRange();
-        const std::string first = std::to_string(*o.First);
-        if (*o.First < range.Min || *o.First > range.Max)
-            throw TUsageError("--first " + first + ": must be from " + std::to_string(range.Min) +
-                              " to " + std::to_string(range.Max) + " here");
-        if (dialog.WorkingCopy().Electrodes[*o.First].Kind == ekAbsent)
-            throw TUsageError("--first " + first + ": electrode " + first +
-                              " is no node of the cable set");
-        dialog.FirstElectrodeTxtChange(first);
-    }
+    if (o.First) ChooseFirstElectrode(dialog, *o.First, err);
     if (o.Count) {
         const TSpinRange range = dialog.NumberElectrodeRange();
         if (*o.Count > range.Max)
@@ -119,11 +114,15 @@ int WriteOutputs(const TGenerateOptions& o, const TSequence& s, std::ostream& ou
     const std::string text = JoinLines(DescriptionLines(s, o.Separator)) +
                              JoinLines(ElectrodeLines(s, o.Separator)) +
                              JoinLines(QuadripoleLines(s, o.Separator));
+    TReport report(out);
+    if (o.Quiet) report.SetQuiet();
+    if (o.Out.empty()) report.MoveTo(err); // standard output carries the sequence
     if (!o.Sqx.empty()) {
         if (TFileStatus status = WriteSequenceFile(o.Sqx, s); !status) {
             err << "ordanix-cli generate: " << status.Error() << "\n";
             return kExitFailure;
         }
+        report.Written(o.Sqx, SequenceSummary(s));
     }
     if (o.Out.empty()) {
         out << text;
@@ -133,6 +132,7 @@ int WriteOutputs(const TGenerateOptions& o, const TSequence& s, std::ostream& ou
         err << "ordanix-cli generate: " << status.Error() << "\n";
         return kExitFailure;
     }
+    report.Written(o.Out, SequenceSummary(s));
     return kExitOk;
 }
 
@@ -147,10 +147,11 @@ int RunGenerateCommand(const std::vector<std::string>& args, std::ostream& out, 
         }
         const TCable cable = LoadCable(o);
         WarnAboutNodesWithoutSlot(cable, err);
+        WarnAboutSpacingOffTheNodes(cable, o.A, err);
         auto s = std::make_unique<TSequence>();
         s->ChooseCableSet(cable);
         ApplyParameters(o, *s);
-        ChooseElectrodes(o, *s);
+        ChooseElectrodes(o, *s, err);
         if (std::string problem = GenerationProblem(*s); !problem.empty())
             throw TUsageError(problem);
         const bool complete = GenerateQuadripoles(*s, o.Continues());

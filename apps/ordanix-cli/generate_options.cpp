@@ -1,17 +1,22 @@
 #include "generate_options.h"
 
+#include "cable_option.h"
 #include "common/numbers.h"
 #include "model/levels.h"
 #include "model/sequence.h"
 #include "model/texts.h"
+#include "report.h"
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string_view>
 
-const char* const kGenerateHelp = R"(Usage: ordanix-cli generate CABLE ARRAY [OPTIONS]
+const std::string kGenerateHelp =
+    R"(Usage: ordanix-cli generate (--segment ...|--cable FILE.cbl) --array TYPE
+                            --spacing A --levels SET [OPTIONS]
 
 Builds one sequence and writes it as a text sequence file in the spreadsheet
 layout: a description block (settings, spacings, levels, counts), the
@@ -19,12 +24,8 @@ electrode section (# X Y Z), then the quadripole section (# A B M N), CR LF
 line ends.
 
 Cable set (one of):
-  --segment NAME:FIRST-LAST:SPACING[:rev]
-                        a segment of nodes FIRST..LAST, SPACING apart; repeat
-                        in cable order. 'rev' marks a reversible segment, which
-                        may lie a second time over the same nodes. Segments
-                        whose nodes overlap otherwise are refused.
-  --cable FILE.cbl      a saved cable set
+)" + std::string(kSegmentOptionHelp) +
+    R"(  --cable FILE.cbl      a saved cable set ('ordanix-cli cable' writes one)
 
 Array and geometry:
   --array dd|pd|pp|ws|wenner
@@ -32,20 +33,26 @@ Array and geometry:
                         Wenner-Schlumberger, Wenner
   --spacing A[,D2[,D3]] electrode spacing a, and up to two more dipole lengths
                         given as lengths: D2 from 2a to 6a, D3 from 3a to 9a
-                        (pole-pole and Wenner take a only)
+                        (pole-pole and Wenner take a only). The electrodes
+                        used are nodes at least a apart, so an a that is no
+                        whole multiple of the node spacing is warned about.
   --levels SET[/SET[/SET]]
                         depth levels 1 to 32 of each length, e.g. 1-6,
                         1,2,4 or 1-3/2-8 (one SET per length)
   --first N             first electrode (default: first node of the first
                         segment; with --roll-along, where the previous
-                        sequence stopped)
+                        sequence stopped); a number in a gap of the node
+                        numbering moves up to the next node
   --count N             number of electrodes used (default: all nodes)
   --xyz X,Y,Z           coordinates of the first electrode (default 0,0,0)
 
 Continuing a line:
   --roll-along PREV.sqx continue the saved sequence PREV in its own
                         coordinates; --first may start up to 3 electrodes
-                        before its end or 1 after
+                        before its end or 1 after. The column where PREV
+                        stopped is measured again, which ties the two
+                        sequences together; an earlier --first measures
+                        more of PREV's columns again, a later one none.
   --move-along PREV.sqx --x X
                         lay the cable again with the first electrode at X;
                         what PREV measured is not measured again
@@ -65,6 +72,10 @@ Output:
                         field separator of the text file (comma)
   --out FILE.txt        text sequence file (default: standard output)
   --sqx FILE.sqx        the sequence image, as kept in a set of sequences
+)" + std::string(kQuietHelp) +
+    R"(
+Exit status: 0 done, 1 a file could not be written, 2 a bad argument (nothing
+written).
 
 Example:
   ordanix-cli generate --segment S1:1-24:5 --segment S2:25-48:5 \
@@ -72,32 +83,6 @@ Example:
 )";
 
 namespace {
-
-TSegment ParseSegment(const std::string& text) {
-    const std::string option = "--segment";
-    std::vector<std::string> parts = Split(text, ':');
-    if (parts.size() < 3 || parts.size() > 4)
-        FailOption(option, text, "expected NAME:FIRST-LAST:SPACING[:rev]");
-    TSegment segment;
-    if (parts[0].empty() || parts[0].find(kNoName) != std::string::npos)
-        FailOption(option, text, "a segment needs a name, and the name may not contain NoName");
-    if (parts[0].size() > 31) FailOption(option, text, "the name is longer than 31 characters");
-    segment.SetName(parts[0]);
-    std::vector<std::string> nodes = Split(parts[1], '-');
-    if (nodes.size() != 2) FailOption(option, text, "nodes must read FIRST-LAST, e.g. 1-24");
-    const int first = IntegerOption(option + " " + text + ": first node", nodes[0], 1, 4000);
-    const int last = IntegerOption(option + " " + text + ": last node", nodes[1], 1, 4000);
-    // Like the segment editor, the smaller number becomes the first node.
-    segment.FirstNode = static_cast<int16_t>(std::min(first, last));
-    segment.LastNode = static_cast<int16_t>(std::max(first, last));
-    segment.NodeSpacing = DecimalOption(option + " " + text + ": spacing", parts[2]);
-    if (!(segment.NodeSpacing > 0)) FailOption(option, text, "the spacing must be above 0");
-    if (parts.size() == 4) {
-        if (parts[3] != "rev") FailOption(option, text, "the fourth part can only be 'rev'");
-        segment.Reversible = 1;
-    }
-    return segment;
-}
 
 int ParseArray(const std::string& text) {
     static const std::map<std::string, int> kArrays = {
@@ -161,6 +146,20 @@ std::array<std::string, 3> ParseXyz(const std::string& text) {
     return {parts[0], parts[1], parts[2]};
 }
 
+// Two spellings of one file: "a.txt" and "./a.txt", or a link and its target.
+bool SameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::equivalent(a, b, error)) return true;
+    const auto resolved = [](const std::string& path) {
+        std::error_code ignored;
+        const fs::path absolute = fs::absolute(path, ignored).lexically_normal();
+        const fs::path full = fs::weakly_canonical(absolute, ignored);
+        return full.empty() ? absolute : full;
+    };
+    return resolved(a) == resolved(b);
+}
+
 void CheckCombination(const TGenerateOptions& o) {
     if (o.Segments.empty() == o.CableFile.empty())
         throw TUsageError("give the cable set with --segment ... or with --cable FILE.cbl (one "
@@ -183,6 +182,9 @@ void CheckCombination(const TGenerateOptions& o) {
     if (!o.MoveAlong.empty() && !o.MoveX)
         throw TUsageError("--move-along needs --x X, the position of the first electrode");
     if (o.MoveX && o.MoveAlong.empty()) throw TUsageError("--x goes with --move-along");
+    if (!o.Out.empty() && SameFile(o.Out, o.Sqx))
+        throw TUsageError("--out " + o.Out + " and --sqx " + o.Sqx +
+                          " name the same file; give each its own");
 }
 
 } // namespace
@@ -190,7 +192,7 @@ void CheckCombination(const TGenerateOptions& o) {
 TGenerateOptions ParseGenerateOptions(const std::vector<std::string>& args) {
     TGenerateOptions o;
     const std::map<std::string, std::function<void(const std::string&)>> withValue = {
-        {"--segment", [&](const std::string& v) { o.Segments.push_back(ParseSegment(v)); }},
+        {"--segment", [&](const std::string& v) { o.Segments.push_back(ParseSegmentOption(v)); }},
         {"--cable", [&](const std::string& v) { o.CableFile = v; }},
         {"--array", [&](const std::string& v) { o.ArrayType = ParseArray(v); }},
         {"--spacing", [&](const std::string& v) { ParseSpacing(v, o); }},
@@ -227,7 +229,8 @@ TGenerateOptions ParseGenerateOptions(const std::vector<std::string>& args) {
         {"--out", [&](const std::string& v) { o.Out = v; }},
         {"--sqx", [&](const std::string& v) { o.Sqx = v; }},
     };
-    const TOptionTable options{withValue, {{"--ip", [&] { o.Ip = true; }}}};
+    const TOptionTable options{
+        withValue, {{"--ip", [&] { o.Ip = true; }}, {"--quiet", [&] { o.Quiet = true; }}}};
     std::vector<std::string> positional;
     if (!ScanArguments(args, options, "generate", positional)) {
         o.Help = true;

@@ -35,6 +35,7 @@ struct TGenerateOptions {
     std::optional<std::string> MoveX; // --x, as typed
     std::string Out;
     std::string Sqx;
+    bool Quiet = false;
 
     bool Continues() const { return !RollAlong.empty() || !MoveAlong.empty(); }
 };
@@ -42,4 +43,4 @@ struct TGenerateOptions {
 // Reads and checks the arguments of 'generate'; throws TUsageError.
 TGenerateOptions ParseGenerateOptions(const std::vector<std::string>& args);
 
-extern const char* const kGenerateHelp;
+extern const std::string kGenerateHelp;

@@ -2,8 +2,10 @@
 #include "cli.h"
 #include "cli_args.h"
 #include "cli_messages.h"
+#include "common/display_text.h"
 #include "model/generation.h"
 #include "model/texts.h"
+#include "report.h"
 #include "sequence_source.h"
 
 #include <charconv>
@@ -40,7 +42,7 @@ std::string LevelRanges(uint32_t mask) {
 }
 
 void DescribeSequence(const TSequence& s, std::ostream& out) {
-    out << s.Title() << "\n";
+    out << DisplayText(s.Title()) << "\n";
     out << "  array:       " << ArrayTypeText(s) << "\n";
     out << "  spacing:     a = " << Shortest(s.Spacing[0]);
     for (int i = 1; i < kLengths; ++i)
@@ -51,15 +53,15 @@ void DescribeSequence(const TSequence& s, std::ostream& out) {
     out << "\n  electrodes:  " << s.NbElectrode << " (first " << s.FirstElectrode << ", last "
         << s.LastElectrode << ")\n";
     out << "  quadripoles: " << s.NbQuadripole << "\n";
-    out << "  cable set:   " << s.Cable.Name() << " (" << s.Cable.UsedSegmentCount()
-        << " segments)\n";
+    out << "  cable set:   " << DisplayText(s.Cable.Name()) << " ("
+        << CountOf(s.Cable.UsedSegmentCount(), "segment") << ")\n";
 }
 
 void DescribeCable(const TCable& cable, std::ostream& out) {
-    out << cable.Name() << "\n";
+    out << DisplayText(cable.Name()) << "\n";
     for (const TSegment& segment : cable.Segments)
         if (!segment.IsEmpty())
-            out << "  " << segment.Name() << ": nodes " << segment.FirstNode << "-"
+            out << "  " << DisplayText(segment.Name()) << ": nodes " << segment.FirstNode << "-"
                 << segment.LastNode << ", spacing " << Shortest(segment.NodeSpacing)
                 << (segment.Reversible ? ", reversible" : "") << "\n";
 }

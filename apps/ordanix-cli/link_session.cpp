@@ -1,8 +1,14 @@
 #include "link_session.h"
 
+#include "comm/port_com.h"
+#include "comm/qt_serial_control.h"
+#include "files/file_names.h"
+
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <istream>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -17,29 +23,80 @@ bool IsPortNumber(const std::string& value) {
     return value.size() == 1 && value[0] >= '1' && value[0] <= '4';
 }
 
+// The answer typed, blanks and letter case aside.
+std::optional<TMessageButton> ButtonOf(std::string typed) {
+    std::erase_if(typed, [](unsigned char c) { return std::isspace(c) != 0; });
+    const std::string answer = Lower(typed);
+    for (const char* ok : {"", "y", "yes", "ok"})
+        if (answer == ok) return TMessageButton::Ok;
+    for (const char* cancel : {"c", "cancel", "n", "no"})
+        if (answer == cancel) return TMessageButton::Cancel;
+    return std::nullopt;
+}
+
+// A port given as a device path is named by it in the connect message.
+std::unique_ptr<TPortVirt> DevicePort(const std::string& path) {
+    auto port = std::make_unique<TPortCOM>(
+        std::make_unique<TQtSerialControl>([path](int) { return path; }));
+    port->SetPortName(path);
+    return port;
+}
+
+// The usual limits, none longer than the stall time.
+TLinkLimits StallLimits(std::chrono::seconds stall) {
+    TLinkLimits limits;
+    limits.DeviceSearch = stall;
+    for (std::chrono::milliseconds* limit : {&limits.WakeUp, &limits.ClosingCommand})
+        *limit = std::min<std::chrono::milliseconds>(*limit, stall);
+    return limits;
+}
+
 } // namespace
 
 TTerminalMessages::TTerminalMessages(std::ostream& out, std::istream& in, bool yes)
     : out_(out), in_(in), yes_(yes) {}
 
 void TTerminalMessages::Tell(const std::string& text) {
+    lastAsked_.clear();
     out_ << text << std::endl;
+    if (const auto hint = hints_.find(text); hint != hints_.end())
+        out_ << hint->second << std::endl;
 }
 
 void TTerminalMessages::ErrorBox(const std::string& text, const std::string&) {
+    lastAsked_.clear();
     out_ << "Error: " << text << std::endl;
+}
+
+void TTerminalMessages::AddHint(std::string text, std::string hint) {
+    hints_[std::move(text)] = std::move(hint);
 }
 
 TMessageButton TTerminalMessages::Ask(const std::string& text, const std::string&,
                                       const std::vector<TMessageButton>&, TMessageButton,
                                       TMessageIcon) {
+    if (yes_) {
+        if (text != lastAsked_) out_ << text << std::endl;
+        lastAsked_ = text;
+        return TMessageButton::Ok;
+    }
     out_ << text << std::endl;
-    if (yes_) return TMessageButton::Ok;
-    out_ << "[Enter = OK, c = Cancel] " << std::flush;
-    std::string answer;
-    if (!std::getline(in_, answer)) return TMessageButton::Cancel;
-    return answer.empty() || answer == "ok" || answer == "OK" ? TMessageButton::Ok
-                                                              : TMessageButton::Cancel;
+    const TMessageButton answer = TypedAnswer();
+    if (answer == TMessageButton::Cancel) out_ << "Cancelled." << std::endl;
+    return answer;
+}
+
+TMessageButton TTerminalMessages::TypedAnswer() {
+    for (;;) {
+        out_ << "[Enter or y = OK, c = Cancel] " << std::flush;
+        std::string typed;
+        if (!std::getline(in_, typed)) {
+            out_ << "\n";
+            return TMessageButton::Cancel;
+        }
+        if (const std::optional<TMessageButton> button = ButtonOf(typed)) return *button;
+        out_ << "Not understood: \"" << typed << "\"" << std::endl;
+    }
 }
 
 TTerminalChooser::TTerminalChooser(std::ostream& out, std::deque<std::string> picks)
@@ -67,17 +124,16 @@ bool TTerminalChooser::Show(TSequenceSelection& selection, bool okButtonVisible)
 TTerminalLink::TTerminalLink(const std::string& portOption, TTerminalMessages& messages,
                              TUnseenProgress& progress, std::chrono::seconds stallLimit)
     : progress_(progress), stallLimit_(stallLimit) {
-    TComDevices devices = TComDevices::FromSettings();
-    int32_t setting = 1;
     if (portOption == "usb") {
-        setting = kUsbPortNumber;
+        PortNumber = kUsbPortNumber;
+        Port = MakePort(PortNumber, {});
     } else if (IsPortNumber(portOption)) {
-        setting = portOption[0] - '0';
+        PortNumber = portOption[0] - '0';
+        Port = MakePort(PortNumber, TComDevices::FromSettings());
     } else {
-        devices.Paths[0] = portOption;
+        Port = DevicePort(portOption);
     }
-    PortNumber = setting;
-    Port = MakePort(setting, devices);
+    Port->SetLimits(StallLimits(stallLimit));
     TLinkHost host;
     host.Messages = &messages;
     host.Pump = [this] { Pump(); };

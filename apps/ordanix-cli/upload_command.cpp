@@ -2,6 +2,7 @@
 #include "cli_args.h"
 #include "cli_messages.h"
 #include "comm/data_folder.h"
+#include "comm/dialogue_texts.h"
 #include "comm/upload_dialogues.h"
 #include "link_session.h"
 #include "sequence_source.h"
@@ -25,8 +26,11 @@ the dialogue are printed on stdout, the confirmations asked on the terminal.
                    as the one vortan-sim prints, or usb
   --from PATH      a set folder or one sequence file (.sqx .txt .seq .ohm .shm)
   --sequence NAME  upload this sequence (repeatable, in this order; default all)
-  --yes            answer OK to every confirmation
-  --stall SECONDS  stop a transfer that has heard nothing for this long (60)
+  --yes            answer OK to every confirmation (typed answers: Enter or y
+                   for OK, c for Cancel)
+  --stall SECONDS  stop a transfer that has heard nothing for this long (60);
+                   waiting for a USB converter and waking the instrument
+                   end after at most as long
 
 Ctrl-C stops a transfer as the Stop upload button does.
 Exit status: 0 every sequence stored, 1 not all stored, 2 a bad argument.
@@ -76,11 +80,21 @@ std::deque<std::string> Picks(const TSequenceSet& set, const std::vector<std::st
     return picks;
 }
 
+// A multi-channel instrument that does not answer its wake-up may be of the
+// other family, not in its upload menu, or not on the line at all.
+std::string WakeUpHint(const TUploadOptions& o) {
+    return "The instrument on " + o.Port +
+           " did not answer its wake-up: check that it is a multi-channel instrument (a "
+           "single-channel one takes --family 1), that its upload menu is selected, and the "
+           "cable.";
+}
+
 int Upload(const TUploadOptions& o, std::ostream& out, std::ostream& err) {
     TCliMessages loadMessages(err, "upload");
     TSequenceSet set = LoadSequences(o.From, loadMessages);
     const std::deque<std::string> picks = Picks(set, o.Sequences);
     TTerminalMessages messages(out, std::cin, o.Yes);
+    messages.AddHint(kUnknownBaudrate, WakeUpHint(o));
     TUnseenProgress progress;
     TTerminalLink link(o.Port, messages, progress, std::chrono::seconds(o.StallSeconds));
     TTerminalChooser chooser(out, picks);

@@ -1,12 +1,14 @@
 // vortan-sim: a simulated instrument on a pseudo-terminal. Prints the device
 // path, then each event on its own line, until interrupted.
 
+#include "common/version.h"
 #include "sim/vortan_sim.h"
 
 #include <charconv>
 #include <csignal>
 #include <cstdint>
 #include <iostream>
+#include <memory>
 #include <pthread.h>
 #include <stdexcept>
 #include <string>
@@ -16,11 +18,47 @@ namespace {
 constexpr int kBadArgument = 64;
 
 const char* const kUsage =
-    "usage: vortan-sim [--family 1|2] [--modem] [--version-word N] [--folder DIR]\n"
-    "                  [--line1 TEXT] [--line2 TEXT] [--stored NAME]...\n"
-    "                  [--silence-after N] [--wrong-ack RECORD] [--rerequest-block N]...\n"
-    "                  [--corrupt-sent-blocks N] [--answer-255 N] [--refuse] [--memory-full]\n"
-    "                  [--drop-byte N] [--hang-up-after N] [--transfer-timeout MS]\n";
+    R"(usage: vortan-sim [OPTIONS]
+
+A simulated instrument on a pseudo-terminal, for trying uploads and modem
+commands without an instrument. Prints the terminal's path (give it to
+ordanix-cli --port, or as a COM device to the window program), then one line
+per thing it does, until interrupted.
+
+The instrument:
+  --family 1|2           1 plays a single-channel instrument (header, go-ahead,
+                         acknowledged records), 2 a multi-channel one (wake-up,
+                         commands, block transfers; the default)
+  --modem                first plays a modem: answers AT commands with OK and
+                         the dialling with CONNECT, then the instrument
+  --version-word N       the multi-channel version word it reports (536870915):
+                         from 536870915 on it takes the store command 172 and
+                         an extra block, below it 170
+  --line1 TEXT           its identification line read second ("VORTAN KOR SIMULATOR")
+  --line2 TEXT           its identification line read first ("SN 0001")
+  --stored NAME          a sequence already in its memory, numbered from 1
+                         (repeatable; 12 fill the memory)
+  --folder DIR           keep each image received as DIR/received-N.img (the
+                         folder is made if missing; it does not start when the
+                         folder cannot be made or written to)
+  --transfer-timeout MS  silence after which it abandons a transfer (2000)
+
+Faults it plays on request (received bytes are counted from the start):
+  --silence-after N      never answers again once N bytes have come in
+  --wrong-ack RECORD     single-channel: acknowledges this record (from 0) wrongly
+  --rerequest-block N    asks again for the Nth block it receives (from 1), as
+                         after a bad checksum (repeatable)
+  --corrupt-sent-blocks N  the first N blocks it sends carry a wrong checksum
+  --answer-255 N         answers the first N command phases with 255 (not taken)
+  --refuse               single-channel: answers the header with go-ahead 0
+  --memory-full          answers the store command with memory number 13
+  --drop-byte N          loses received byte N (from 0) on the line
+  --hang-up-after N      modem: drops the carrier N bytes after CONNECT
+
+  --help                 this text
+  --version              the version, as the window program's About box shows it
+Exit status: 0 when interrupted, 64 for a bad argument or an unusable --folder.
+)";
 
 struct TBadArgument : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -120,9 +158,9 @@ TSimOptions ParseArguments(int argc, char** argv) {
     return options;
 }
 
-bool HelpAsked(int argc, char** argv) {
+bool Asked(int argc, char** argv, const std::string& option) {
     for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--help") return true;
+        if (std::string(argv[i]) == option) return true;
     }
     return false;
 }
@@ -141,8 +179,12 @@ sigset_t BlockStopSignals() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (HelpAsked(argc, argv)) {
+    if (Asked(argc, argv, "--help")) {
         std::cout << kUsage;
+        return 0;
+    }
+    if (Asked(argc, argv, "--version")) {
+        std::cout << "vortan-sim " << ProgramVersionText() << '\n';
         return 0;
     }
     TSimOptions options;
@@ -156,8 +198,14 @@ int main(int argc, char** argv) {
     // has opened the path printed first.
     options.OnEvent = [](const std::string& event) { std::cout << event << std::endl; };
     const sigset_t stopSignals = BlockStopSignals();
-    TVortanSim sim(std::move(options));
-    std::cout << sim.Path() << std::endl;
+    std::unique_ptr<TVortanSim> sim;
+    try {
+        sim = std::make_unique<TVortanSim>(std::move(options));
+    } catch (const TSimFolderError& error) {
+        std::cerr << "vortan-sim: " << error.what() << '\n';
+        return kBadArgument;
+    }
+    std::cout << sim->Path() << std::endl;
     int signal = 0;
     sigwait(&stopSignals, &signal);
     return 0;

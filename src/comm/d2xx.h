@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Names an open converter; what it stands for belongs to the implementation.
 enum class TD2xxHandle : std::uintptr_t { None = 0 };
@@ -46,4 +47,7 @@ public:
                           uint32_t& eventStatus) = 0;
     virtual int CountDevices(uint32_t& count) = 0;
     virtual int SetLatencyTimer(TD2xxHandle handle, uint8_t milliseconds) = 0;
+    // Why the last call failed, in the driver's words (empty when it cannot
+    // tell): a user who may not open the device needs to see that.
+    virtual std::string ErrorText() const = 0;
 };

@@ -14,3 +14,5 @@ inline constexpr const char* kMemoryFull = "memory full can't store new sequence
 inline constexpr const char* kDeleted = " deleted";
 inline constexpr const char* kConnected = "Connected";
 inline constexpr const char* kTooManyQuadripoles = "Error!!! Quadripoles sequences > 1500";
+// The wake-up found no instrument answering on the line.
+inline constexpr const char* kUnknownBaudrate = "Unknown Baudrate";

@@ -127,6 +127,11 @@ std::array<uint8_t, kSingleChannelRecordSize> SingleChannelRecord(const TSequenc
     return record;
 }
 
+std::string EmptySequenceRefusal(const TSequence& s) {
+    if (s.NbQuadripole > 0) return {};
+    return "Sequence " + s.Title() + " has no quadripole to send; nothing was sent";
+}
+
 std::string SingleChannelRefusal(const TSequence& s) {
     for (int i = 0; i < SingleChannelRecordCount(s); ++i) {
         const TQuadripole& q = s.Quadripoles[i];

@@ -15,6 +15,12 @@
 // The most quadripoles each family takes.
 inline constexpr int kSingleChannelLimit = 1500, kMultiChannelLimit = 16000;
 
+// Empty when the sequence has quadripoles to send; otherwise the message
+// naming it. Both families must refuse such a sequence (an empty or damaged
+// file) before sending anything of it: the instrument would wait for records
+// or a block that never come and abandon the transfer.
+std::string EmptySequenceRefusal(const TSequence& s);
+
 inline constexpr std::size_t kSingleChannelHeaderSize = 30;
 inline constexpr std::size_t kSingleChannelRecordSize = 8;
 inline constexpr int kSingleChannelHighestElectrode = 255;

@@ -205,3 +205,9 @@ int TLibFtdiD2xx::SetLatencyTimer(TD2xxHandle handle, uint8_t milliseconds) {
     if (!Holds(handle)) return kInvalidHandle;
     return StatusOf(ftdi_set_latency_timer(context_, milliseconds));
 }
+
+std::string TLibFtdiD2xx::ErrorText() const {
+    if (context_ == nullptr) return "the USB library could not be set up";
+    const char* text = ftdi_get_error_string(context_);
+    return text == nullptr ? std::string() : text;
+}

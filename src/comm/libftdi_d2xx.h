@@ -12,7 +12,7 @@ struct ftdi_context;
 // ask about, so the bytes the converter has delivered are kept here until the
 // port reads them. Writes are synchronous: nothing ever waits to be sent.
 // One device at a time; a device the user may not open (no permission on the
-// USB device) fails like a missing one.
+// USB device) fails like a missing one, and ErrorText() tells which it was.
 class TLibFtdiD2xx : public TD2xx {
 public:
     TLibFtdiD2xx();
@@ -41,6 +41,7 @@ public:
                   uint32_t& eventStatus) override;
     int CountDevices(uint32_t& count) override;
     int SetLatencyTimer(TD2xxHandle handle, uint8_t milliseconds) override;
+    std::string ErrorText() const override;
 
 private:
     bool Holds(TD2xxHandle handle) const;

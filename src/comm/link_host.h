@@ -56,4 +56,7 @@ struct TLinkLimits {
     std::chrono::milliseconds WakeUp{55000};       // Synchronize, the version word, and the
                                              // commands and blocks sent before Stop is offered
     std::chrono::milliseconds ClosingCommand{10000}; // the command that ends a dialogue
+    // How long opening the USB link keeps asking for a converter to be
+    // plugged in; 0: until the user cancels (a window has someone to do so).
+    std::chrono::milliseconds DeviceSearch{0};
 };

@@ -1,6 +1,7 @@
 // The instrument's link protocol, written once over the port primitives:
 // the command handshake at the prompt, the wake-up with its identification
 // lines, and the numbered, checksummed block transfer in both directions.
+#include "comm/dialogue_texts.h"
 #include "comm/port_virt.h"
 #include "comm/wire_words.h"
 
@@ -115,7 +116,7 @@ bool TPortVirt::SynchronizeWith(std::string& line1, std::string& line2,
             return GetString(line1, 40, 15000);
         }
     } catch (const TPortError&) {
-        Tell("Unknown Baudrate");
+        Tell(kUnknownBaudrate);
         return false;
     }
 }
@@ -129,12 +130,12 @@ void TPortVirt::SendNewBlockData(const uint8_t* data, int len, TProgressBar* bar
     }
 }
 
-void TPortVirt::SendBlock(const uint8_t* data, int32_t length, TProgressBar* bar) {
+bool TPortVirt::SendBlock(const uint8_t* data, int32_t length, TProgressBar* bar) {
     blockBuffer_.Data.assign(data, data + std::max<int32_t>(length, 0));
     blockBuffer_.Position = 0;
     if (blockBuffer_.Data.empty()) {
         Tell("Err. Buffer");
-        return;
+        return false;
     }
     BusyCursor(true);
     int32_t remaining = static_cast<int32_t>(blockBuffer_.Data.size());
@@ -188,6 +189,7 @@ void TPortVirt::SendBlock(const uint8_t* data, int32_t length, TProgressBar* bar
     if (bar) bar->SetPosition(0);
     BusyCursor(false);
     Pump();
+    return true;
 }
 
 int32_t TPortVirt::ReceiveBlock(uint8_t* destination, int32_t capacity, TProgressBar* bar) {

@@ -52,7 +52,8 @@ int32_t TPortCOM::OpenPort(int32_t portNumber, int32_t baudRate, int32_t byteDel
     const bool reuse = OpenedOnce() == 1 && Control->Usable();
     if (!reuse) ConfigureOnce(portNumber, byteDelayMs);
     Set(cpBaudRate, baudRate);
-    const std::string text = "Connect Serial link < COM " + std::to_string(portNumber) +
+    const std::string name = portName_.empty() ? "COM " + std::to_string(portNumber) : portName_;
+    const std::string text = "Connect Serial link < " + name +
                              " > between computer and VORTAN or TAMSA click <OK Button>";
     if (Host().Messages &&
         Host().Messages->Ask(text, "Communication", {TMessageButton::Ok, TMessageButton::Cancel},

@@ -48,6 +48,10 @@ public:
     // Sends a whole text at once; -1 when not open.
     int32_t WriteText(const std::string& text);
 
+    // How the connect message names the port: "COM n" unless the port was
+    // given as a device path, which is then what the user knows it by.
+    void SetPortName(std::string name) { portName_ = std::move(name); }
+
 protected:
     bool TakeLineErrors() override;
     void AwaitInput() override;
@@ -61,4 +65,5 @@ private:
     bool AwaitModemReply(const std::string& reply, std::chrono::milliseconds limit);
 
     std::unique_ptr<TSerialControl> Control;
+    std::string portName_;
 };

@@ -11,9 +11,11 @@ constexpr int kWakeMs = 400;       // its time to come up once they have risen
 constexpr uint8_t kLatencyMs = 2;  // the handshake moves single bytes: keep them prompt
 constexpr uint8_t kXon = 17;
 constexpr uint8_t kXoff = 19;
+constexpr int kDeviceRetryMs = 1000; // a converter just plugged in needs a moment to appear
 
 const char* const kConnectText =
     "Connect USB link between computer and VORTAN or TAMSA click <OK Button>";
+const char* const kNoConverter = "No USB serial converter found";
 
 // A count that a failed call did not deliver counts as nothing.
 uint32_t Delivered(int status, uint32_t count) {
@@ -50,6 +52,7 @@ int32_t TPortUSB::OpenPort(int32_t portNumber, int32_t baudRate, int32_t byteDel
     Pause(kLinesDownMs);
     if (!opened) {
         Handle = TD2xxHandle::None;
+        Tell(OpenFailure());
         return 0;
     }
     return BringUp(portNumber, baudRate);
@@ -69,18 +72,31 @@ int32_t TPortUSB::BringUp(int32_t portNumber, int32_t baudRate) {
 
 bool TPortUSB::ConfirmConnected() {
     TMessages* messages = Host().Messages;
-    do {
-        // With nobody to answer, a missing device would be asked for forever;
-        // a wait limit ends it as a refusal.
-        if (LimitPassed()) return false;
+    const std::chrono::milliseconds search = Limits().DeviceSearch;
+    const auto giveUp =
+        search.count() > 0 ? Clock().Now() + search : std::chrono::steady_clock::time_point::max();
+    for (;;) {
+        // With nobody to answer, a missing device would be asked for forever:
+        // the search limit (or a wait limit) ends it as a refusal.
+        if (LimitPassed() || Clock().Now() >= giveUp) {
+            Tell(kNoConverter);
+            return false;
+        }
         const TMessageButton answer =
             messages ? messages->Ask(kConnectText, "Communication",
                                      {TMessageButton::Ok, TMessageButton::Cancel},
                                      TMessageButton::Ok, TMessageIcon::Information)
                      : TMessageButton::Ok;
         if (answer == TMessageButton::Cancel) return false;
-    } while (!DevicePresent());
-    return true;
+        if (DevicePresent()) return true;
+        Pause(kDeviceRetryMs);
+    }
+}
+
+std::string TPortUSB::OpenFailure() const {
+    const std::string why = d2xx_->ErrorText();
+    return "The USB serial converter cannot be opened: " +
+           (why.empty() ? std::string("the driver gives no reason") : why);
 }
 
 bool TPortUSB::DevicePresent() {

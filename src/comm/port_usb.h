@@ -60,8 +60,11 @@ protected:
 private:
     static const THandshakeRules kUsbRules;
 
-    // Asks until a device is plugged in; false when the user cancels.
+    // Asks until a device is plugged in; false when the user cancels or the
+    // search limit passes.
     bool ConfirmConnected();
+    // Why the device could not be opened, for the user.
+    std::string OpenFailure() const;
     // The device is open with its lines down: set it up and raise them.
     int32_t BringUp(int32_t portNumber, int32_t baudRate);
     bool DevicePresent();

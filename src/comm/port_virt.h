@@ -108,7 +108,10 @@ public:
     void SendInt32(int32_t value);
 
     // Block transfer of the link protocol, program to instrument and back.
-    void SendBlock(const uint8_t* data, int32_t length, TProgressBar* bar);
+    // SendBlock is false when there was nothing to send ("Err. Buffer" is
+    // shown and nothing goes out): the instrument waits for a block that
+    // never comes, so the caller must not count the transfer as done.
+    bool SendBlock(const uint8_t* data, int32_t length, TProgressBar* bar);
     int32_t ReceiveBlock(uint8_t* destination, int32_t capacity, TProgressBar* bar);
 
     TBlockBuffer& BlockBuffer() { return blockBuffer_; }

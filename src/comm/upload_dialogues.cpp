@@ -51,15 +51,21 @@ bool SendRecords(const TSequence& sequence, TDialogueContext& context) {
     return true;
 }
 
+// Tells the refusal, if there is one; true when the sequence may be sent.
+bool Sendable(const std::string& refusal, TMessages& messages) {
+    if (refusal.empty()) return true;
+    messages.Tell(refusal);
+    return false;
+}
+
 int32_t UploadSingleChannel(TSequence& sequence, TDialogueContext& context) {
     if (sequence.NbQuadripole > kSingleChannelLimit) {
         context.Messages.Tell(kTooManyQuadripoles);
         return 0;
     }
-    if (const std::string refusal = SingleChannelRefusal(sequence); !refusal.empty()) {
-        context.Messages.Tell(refusal);
+    if (!Sendable(EmptySequenceRefusal(sequence), context.Messages) ||
+        !Sendable(SingleChannelRefusal(sequence), context.Messages))
         return 0;
-    }
     if (!ConfirmInstrumentMenu(context.Messages)) return 0;
     const TStoredImage stored = FindOrStoreImage(context.VortanFolder, sequence);
     context.Messages.Tell(StoredImageMessage(stored.Path));
@@ -74,12 +80,15 @@ int32_t UploadMultiChannel(TSequence& sequence, int32_t versionWord, TDialogueCo
         context.Messages.Tell(kTooManyQuadripoles);
         return 0;
     }
+    if (!Sendable(EmptySequenceRefusal(sequence), context.Messages)) return 0;
     TPortVirt& port = context.Port;
     port.SendCommandAtPrompt(StoreCommandFor(versionWord), kStoreTimeoutMs);
     const int32_t memory = port.GetInt32();
     if (memory > kLastMemory) return -1;
     for (const std::vector<uint8_t>& block : MultiChannelImage(sequence, memory, versionWord))
-        port.SendBlock(block.data(), static_cast<int32_t>(block.size()), &context.Progress.Bar());
+        if (!port.SendBlock(block.data(), static_cast<int32_t>(block.size()),
+                            &context.Progress.Bar()))
+            return 0;
     return memory;
 }
 

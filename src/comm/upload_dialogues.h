@@ -22,7 +22,10 @@ inline constexpr int32_t kSingleChannelFamily = 1;
 inline constexpr int32_t kMultiChannelFamily = 2;
 
 // Sends one sequence as the family's image. Single-channel: 1 done, 0 failed.
-// Multi-channel: the memory number, -1 when the memory is full, 0 failed.
+// Multi-channel: the memory number, -1 when the memory is full, 0 failed. A
+// sequence that cannot be sent (none or too many quadripoles) is refused with
+// its message before anything of it goes out, and a block that cannot be
+// sent fails the upload.
 // Port errors (a closed or lost link) leave as TPortError; a stored image that
 // cannot be read or written as std::runtime_error.
 int32_t UploadSequence(TSequence& sequence, int32_t family, int32_t versionWord,

@@ -44,12 +44,15 @@ TFileStatus ReadFileBytes(const std::filesystem::path& path, std::vector<std::by
     return TFileStatus::Ok();
 }
 
-TFileStatus ReadImageOver(const std::filesystem::path& path, std::span<std::byte> image) {
+TFileStatus ReadImageOver(const std::filesystem::path& path, std::span<std::byte> image,
+                          std::size_t& size) {
     // Straight into the record: a set opens a hundred of these at a time.
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return TFileStatus::Fail(SystemError("Cannot open", path));
-    const std::size_t got = std::fread(image.data(), 1, image.size(), file);
-    const bool failed = got < image.size() && std::ferror(file) != 0;
+    size = std::fread(image.data(), 1, image.size(), file);
+    std::byte beyond;
+    if (size == image.size()) size += std::fread(&beyond, 1, 1, file);
+    const bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed) return TFileStatus::Fail(SystemError("Cannot read", path));
     return TFileStatus::Ok();

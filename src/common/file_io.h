@@ -18,10 +18,12 @@ TFileStatus ReadFileBytes(const std::filesystem::path& path, std::vector<std::by
 TFileStatus WriteFileAtomically(const std::filesystem::path& path,
                                 std::span<const std::byte> bytes);
 
-// Reads a record's file image over it. A short file fills only the bytes
-// present, the rest of the record keeps what it held; bytes beyond the
-// record are ignored. Nothing is checked: the images carry no header.
-TFileStatus ReadImageOver(const std::filesystem::path& path, std::span<std::byte> image);
+// Reads a record's file image over it, straight into the record. size
+// receives how many bytes the file holds, counted up to one past the image:
+// whether the file is exactly the image is the caller's to check, without
+// loading whatever large file was given instead.
+TFileStatus ReadImageOver(const std::filesystem::path& path, std::span<std::byte> image,
+                          std::size_t& size);
 
 // The two halves of WriteFileAtomically, for writing several files that
 // must all be complete before any of them replaces its target: the bytes go

@@ -18,3 +18,8 @@ template <std::size_t N> void SetFixedText(char (&field)[N], std::string_view te
 template <std::size_t N> std::string FixedText(const char (&field)[N]) {
     return std::string(field, std::find(field, field + N, '\0'));
 }
+
+// A field read from a file holds a text only when its NUL is there.
+template <std::size_t N> bool HasTextEnd(const char (&field)[N]) {
+    return std::find(field, field + N, '\0') != field + N;
+}

@@ -2,7 +2,6 @@
 
 #include "comm/value_codes.h"
 #include "common/file_io.h"
-#include "files/file_names.h"
 #include "files/legacy_sequence.h"
 #include "files/sequence_set.h"
 #include "files/text_sequence_writer.h"
@@ -153,32 +152,36 @@ bool PrepareExportDirectory(const fs::path& folder, TMessages& messages) {
     return true;
 }
 
-TFileStatus ExportSpreadsheet(const TSequence& s, const fs::path& folder,
+std::string SpreadsheetFileName(std::string_view stem) {
+    return std::string(stem) + ".txt";
+}
+
+std::vector<std::string> DexlanFileNames(std::string_view stem) {
+    const std::string s(stem);
+    return {s + "_Quad.txt", s + "_Coor.txt", s + ".cfg"};
+}
+
+TFileStatus ExportSpreadsheet(const TSequence& s, const fs::path& folder, std::string_view stem,
                               std::string_view separator) {
     const std::vector<std::string> lines =
         Concatenated(DescriptionLines(s, separator), ElectrodeLines(s, separator),
                      QuadripoleLines(s, separator));
-    return WriteLines(folder / SequenceFileName(s.Title(), ".txt"), lines);
+    return WriteLines(folder / SpreadsheetFileName(stem), lines);
 }
 
-TFileStatus ExportDexlan(const TSequence& s, const fs::path& folder) {
-    const std::string name = s.Title();
-    if (TFileStatus status = WriteLines(folder / SequenceFileName(name, "_Quad.txt"),
-                                        QuadripoleLines(s, kDexlanSeparator));
+TFileStatus ExportDexlan(const TSequence& s, const fs::path& folder, std::string_view stem) {
+    const std::vector<std::string> files = DexlanFileNames(stem);
+    if (TFileStatus status = WriteLines(folder / files[0], QuadripoleLines(s, kDexlanSeparator));
         !status)
         return status;
-    if (TFileStatus status = WriteLines(folder / SequenceFileName(name, "_Coor.txt"),
-                                        ElectrodeLines(s, kDexlanSeparator));
+    if (TFileStatus status = WriteLines(folder / files[1], ElectrodeLines(s, kDexlanSeparator));
         !status)
         return status;
-    return WriteFileAtomically(folder / SequenceFileName(name, ".cfg"), ConfigurationImage(s));
+    return WriteFileAtomically(folder / files[2], ConfigurationImage(s));
 }
 
-TFileStatus ExportLegacy(const std::vector<const TSequence*>& sequences,
-                         const fs::path& legacyFile) {
-    // All sequences go into the file in memory first: a refused one leaves
-    // the file on disk as it was.
-    std::vector<std::byte> image;
+TFileStatus LegacyExportImage(const std::vector<const TSequence*>& sequences,
+                              const fs::path& legacyFile, std::vector<std::byte>& image) {
     if (TFileStatus status = ReadFileBytes(legacyFile, image); !status) return status;
     bool append = false;
     for (const TSequence* s : sequences) {
@@ -186,5 +189,13 @@ TFileStatus ExportLegacy(const std::vector<const TSequence*>& sequences,
             return status;
         append = true;
     }
+    return TFileStatus::Ok();
+}
+
+TFileStatus ExportLegacy(const std::vector<const TSequence*>& sequences,
+                         const fs::path& legacyFile) {
+    std::vector<std::byte> image;
+    if (TFileStatus status = LegacyExportImage(sequences, legacyFile, image); !status)
+        return status;
     return WriteFileAtomically(legacyFile, image);
 }

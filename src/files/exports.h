@@ -28,12 +28,25 @@ std::vector<std::byte> ConfigurationImage(const TSequence& s);
 // "Directory Error" (it could not be made); the caller offers the chooser again.
 bool PrepareExportDirectory(const std::filesystem::path& folder, TMessages& messages);
 
-// Writes NAME.txt: description, electrode and quadripole sections.
+// The exports name their files from the sequence's file stem
+// (DistinctFileStems): STEM.txt, and STEM_Quad.txt, STEM_Coor.txt and
+// STEM.cfg for the processing package.
+std::string SpreadsheetFileName(std::string_view stem);
+std::vector<std::string> DexlanFileNames(std::string_view stem);
+
+// Writes STEM.txt: description, electrode and quadripole sections.
 TFileStatus ExportSpreadsheet(const TSequence& s, const std::filesystem::path& folder,
-                              std::string_view separator);
-// Writes NAME_Quad.txt, NAME_Coor.txt and NAME.cfg.
-TFileStatus ExportDexlan(const TSequence& s, const std::filesystem::path& folder);
-// Writes the chosen sequences into an existing legacy file, the first
-// replacing its contents and the others appended.
+                              std::string_view stem, std::string_view separator);
+// Writes STEM_Quad.txt, STEM_Coor.txt and STEM.cfg, stopping at the first
+// that cannot be written.
+TFileStatus ExportDexlan(const TSequence& s, const std::filesystem::path& folder,
+                         std::string_view stem);
+// The legacy file with the chosen sequences written into it, the first
+// replacing its contents and the others appended, built in memory: a
+// refused sequence leaves the file on disk as it was.
+TFileStatus LegacyExportImage(const std::vector<const TSequence*>& sequences,
+                              const std::filesystem::path& legacyFile,
+                              std::vector<std::byte>& image);
+// The same, written over the legacy file.
 TFileStatus ExportLegacy(const std::vector<const TSequence*>& sequences,
                          const std::filesystem::path& legacyFile);

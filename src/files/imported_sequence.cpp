@@ -104,6 +104,21 @@ int TruncatedWithin(double value, int low, int high) {
 
 } // namespace
 
+std::optional<TUnplacedElectrode>
+FindUnplacedElectrode(const std::vector<TImportedQuadripole>& quadripoles,
+                      const std::vector<TImportedElectrode>& electrodes) {
+    std::vector<bool> placed(kElectrodeSlots, false);
+    for (const TImportedElectrode& e : electrodes)
+        if (IsRealNumber(e.Number)) placed[e.Number] = true;
+    for (std::size_t i = 0; i < quadripoles.size(); ++i) {
+        const TImportedQuadripole& q = quadripoles[i];
+        for (int number : {q.A, q.B, q.M, q.N})
+            if (number != 0 && !(IsRealNumber(number) && placed[number]))
+                return TUnplacedElectrode{i, number};
+    }
+    return std::nullopt;
+}
+
 void BuildImportedSequence(TSequence& s, const std::vector<TImportedElectrode>& electrodes,
                            const std::vector<TImportedQuadripole>& quadripoles) {
     s.ArrayType = atNone;

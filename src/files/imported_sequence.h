@@ -2,6 +2,8 @@
 
 #include "model/sequence.h"
 
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 // What an importer read from a file, before it becomes a sequence record.
@@ -18,6 +20,17 @@ struct TImportedQuadripole {
     int M;
     int N;
 };
+
+// A quadripole naming an electrode that has no coordinates (neither the
+// remote electrode 0 nor one of the electrodes read): it would point at
+// nothing on the instrument and in the exports.
+struct TUnplacedElectrode {
+    std::size_t Quadripole; // index in the list read
+    int Electrode;
+};
+std::optional<TUnplacedElectrode>
+FindUnplacedElectrode(const std::vector<TImportedQuadripole>& quadripoles,
+                      const std::vector<TImportedElectrode>& electrodes);
 
 // Builds an imported sequence (ArrayType atNone) in a freshly constructed
 // record whose title is already set: the electrodes (numbers outside 1..1999

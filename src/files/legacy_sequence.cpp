@@ -181,7 +181,13 @@ TFileStatus ReadLegacySequence(const std::filesystem::path& path, TSequence& s) 
     std::vector<TImportedQuadripole> quadripoles;
     for (int i = 0; i < std::min(file.QuadripoleCount, kMaxQuadripoles); ++i)
         quadripoles.push_back(QuadripoleAt(file.Quadripoles, i));
-    s.SetTitle(NameOf(file.Header));
+    if (const auto unplaced = FindUnplacedElectrode(quadripoles, electrodes))
+        return Failure(path, "quadripole record " + std::to_string(unplaced->Quadripole + 1) +
+                                 " names electrode " + std::to_string(unplaced->Electrode) +
+                                 ", which has no electrode record");
+    // A file saved without a name still needs one in a set.
+    const std::string name = NameOf(file.Header);
+    s.SetTitle(name.empty() ? path.stem().string() : name);
     BuildImportedSequence(s, electrodes, quadripoles);
     return TFileStatus::Ok();
 }

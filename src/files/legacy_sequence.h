@@ -9,8 +9,13 @@
 
 inline constexpr int kLegacyHeaderSize = 179;
 
-// Reads a legacy ".seq" file into a freshly constructed record; fails,
-// reading nothing, when the header is not "_DOC_" followed by "Ordanix".
+// Reads a legacy ".seq" file into a freshly constructed record; a file
+// saved without a name is named after the file (its name without folder and
+// extension). Fails naming the file, reading nothing, when the header is
+// not "_DOC_" followed by "Ordanix", when the file ends before the records
+// the header announces or when a quadripole read names an electrode that has
+// no electrode record. Of a file holding several sequences' quadripoles,
+// the first 16000 are read.
 TFileStatus ReadLegacySequence(const std::filesystem::path& path, TSequence& s);
 
 // Writes the sequence into an existing legacy file whose header serves as

@@ -1,5 +1,6 @@
 #include "sequence_set.h"
 
+#include "common/display_text.h"
 #include "common/file_io.h"
 #include "common/fixed_text.h"
 #include "file_names.h"
@@ -16,13 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
 
 std::string StoredName(std::string_view name) {
     return std::string(name.substr(0, kTextFieldSize - 1));
@@ -150,7 +144,7 @@ TFileStatus ImportNamedByFile(TSequenceSet& set, const fs::path& file, TReader r
     s->SetTitle(*name);
     TFileStatus status = read(file, *s);
     if (!status) {
-        if (status.Error() == kQuadripoleFileError || status.Error() == kCoordinateFileError)
+        if (IsSectionError(status))
             messages.Tell(status.Error());
         else
             messages.ErrorBox(status.Error(), "");
@@ -167,7 +161,8 @@ TFileStatus ImportNamedInside(TSequenceSet& set, const fs::path& file, TReader r
     if (TFileStatus status = read(file, *s); !status) return Shown(status, messages);
     const std::string name = s->Title();
     if (!set.Add(std::move(s), name))
-        return TFileStatus::Fail("A sequence named " + name + " is already in the set");
+        return TFileStatus::Fail("A sequence named " + DisplayText(name) +
+                                 " is already in the set");
     return TFileStatus::Ok();
 }
 
@@ -220,15 +215,9 @@ void TSequenceSet::Clear() {
 }
 
 std::vector<std::string> SetFileNames(const TSequenceSet& set) {
-    std::vector<std::string> names;
-    std::set<std::string> taken;
-    for (int i = 0; i < set.Count(); ++i) {
-        std::string stem = SequenceFileName(set.At(i).Title(), "");
-        while (taken.count(Lower(stem)))
-            stem += "~";
-        taken.insert(Lower(stem));
-        names.push_back(stem + kSequenceExtension);
-    }
+    std::vector<std::string> names = DistinctFileStems(set.Names());
+    for (std::string& name : names)
+        name += kSequenceExtension;
     return names;
 }
 
@@ -246,8 +235,8 @@ TFileStatus OpenSet(TSequenceSet& set, const fs::path& folder, TMessages& messag
             return Shown(status, messages);
         const std::string name = s->Title();
         if (!set.Append(std::move(s), name))
-            return Shown(TFileStatus::Fail("\"" + file.string() + "\": the name " + name +
-                                           " is already in the set"),
+            return Shown(TFileStatus::Fail("\"" + file.string() + "\": the name " +
+                                           DisplayText(name) + " is already in the set"),
                          messages);
     }
     return TFileStatus::Ok();

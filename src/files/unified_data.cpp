@@ -1,5 +1,6 @@
 #include "unified_data.h"
 
+#include "common/display_text.h"
 #include "common/file_io.h"
 #include "common/numbers.h"
 #include "files/imported_sequence.h"
@@ -231,7 +232,7 @@ private:
         if (TFileStatus status = FieldOf(entry, position, column, field); !status) return status;
         const std::optional<double> number = ParseDecimal(field);
         if (!number || std::fabs(*number) > std::numeric_limits<float>::max())
-            return LineError(entry.Line, "\"" + std::string(field) + "\" does not read as " +
+            return LineError(entry.Line, "\"" + DisplayText(field) + "\" does not read as " +
                                              std::string(column));
         value = static_cast<float>(*number);
         return TFileStatus::Ok();
@@ -244,7 +245,7 @@ private:
         const std::optional<int> number = ParseInteger(field);
         if (!number || *number < 0)
             return LineError(entry.Line,
-                             "\"" + std::string(field) + "\" does not read as an electrode index");
+                             "\"" + DisplayText(field) + "\" does not read as an electrode index");
         if (*number > electrodeCount)
             return LineError(entry.Line, "electrode index " + std::to_string(*number) +
                                              " is above the " + std::to_string(electrodeCount) +

@@ -48,7 +48,10 @@ void TElectrodesUsed::FormShow(const std::vector<std::string>& setNames) {
     edit1Text_ = "0";
     sequenceNames_ = setNames;
     numberElectrodeText_ = std::to_string(working_->NbElectrode);
-    numberRange_ = {4, cable.HighestNode() - cable.LowestNode() + 1};
+    // Nodes above the electrode table have no electrode to count: the file
+    // would announce more electrodes than it lists.
+    const int highest = std::min(cable.HighestNode(), kMaxElectrodeNumber);
+    numberRange_ = {4, highest - cable.LowestNode() + 1};
     loaded_ = true;
 }
 
@@ -61,18 +64,23 @@ void TElectrodesUsed::ShowCoordinatesOf(int electrode) {
 
 void TElectrodesUsed::FirstElectrodeTxtChange(std::string_view text) {
     if (!loaded_) return;
-    int n = firstRange_.Clamp(ParseInteger(text).value_or(firstRange_.Min));
-    // A number in a gap between segments moves up to the next node. When no
-    // node follows in the table the first electrode stays as it was.
-    while (n <= kMaxElectrodeNumber && working_->ElectrodeOf(n).Kind == ekAbsent)
-        ++n;
-    if (n >= 1 && n <= kMaxElectrodeNumber) working_->FirstElectrode = n;
-    n = working_->FirstElectrode;
+    // When no node follows in the table the first electrode stays as it was.
+    const int node = NodeAtOrAfter(firstRange_.Clamp(ParseInteger(text).value_or(firstRange_.Min)));
+    if (node >= 1) working_->FirstElectrode = node;
+    const int n = working_->FirstElectrode;
     firstElectrodeText_ = std::to_string(n);
     ShowCoordinatesOf(n);
     if (rollStart_ < kNoRollStart && mode_ != emMoveAlong)
         overlappingText_ = std::to_string(rollStart_ - n + 1) + kOverlapSuffix;
     edit1Text_ = editX_;
+}
+
+// A number in a gap between segments moves up to the next node.
+int TElectrodesUsed::NodeAtOrAfter(int n) const {
+    n = std::max(n, 1);
+    while (n <= kMaxElectrodeNumber && working_->ElectrodeOf(n).Kind == ekAbsent)
+        ++n;
+    return n <= kMaxElectrodeNumber ? n : -1;
 }
 
 bool TElectrodesUsed::SequenceListBoxChange(const TSequence& previous) {
@@ -136,6 +144,19 @@ void TElectrodesUsed::SetCoordinateTexts(std::string x, std::string y, std::stri
     editZ_ = std::move(z);
 }
 
+// How far along the line the first electrode lies before the roll start.
+// Measured on the line, not counted in electrode numbers: across a gap in
+// the numbering (24, then 31) the count would lift the limit past columns
+// that neither sequence measures. A roll start the working copy does not
+// hold has no place to measure from, and counts a per number.
+float TElectrodesUsed::OverlapDistance() const {
+    const TSequence& w = *working_;
+    const TElectrode& start = w.ElectrodeOf(rollStart_);
+    const TElectrode& first = w.ElectrodeOf(w.FirstElectrode);
+    if (start.IsListed() && first.IsListed()) return start.X - first.X;
+    return float(rollStart_ - w.FirstElectrode) * w.Spacing[0];
+}
+
 std::string TElectrodesUsed::OkBtnClick() {
     const std::optional<double> x = ParseDecimal(editX_);
     const std::optional<double> y = ParseDecimal(editY_);
@@ -145,7 +166,7 @@ std::string TElectrodesUsed::OkBtnClick() {
     if (!x || !y || !z || !moveX) return kInvalidNumber;
 
     TSequence& w = *working_;
-    const int overlap = rollStart_ - w.FirstElectrode;
+    const float overlap = OverlapDistance();
     if (w.FirstElectrode >= 0 && w.FirstElectrode <= kMaxElectrodeNumber) {
         TElectrode& first = w.Electrodes[w.FirstElectrode];
         first.X = static_cast<float>(mode_ == emMoveAlong ? *moveX : *x);
@@ -154,7 +175,7 @@ std::string TElectrodesUsed::OkBtnClick() {
     }
     if (mode_ == emRollAlong)
         for (float& limit : w.RollLimitX)
-            limit -= float(overlap) * w.Spacing[0];
+            limit -= overlap;
     const int m = std::max(4, numberRange_.Clamp(ParseInteger(numberElectrodeText_).value_or(1)));
     w.NbElectrode = m;
     numberElectrodeText_ = std::to_string(m);

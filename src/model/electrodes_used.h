@@ -37,6 +37,9 @@ public:
     void FormShow(const std::vector<std::string>& setNames);
     // The user typed a first electrode number.
     void FirstElectrodeTxtChange(std::string_view text);
+    // What a typed first electrode n becomes: n when it is a node of the
+    // working copy, else the next node above it; -1 when no node follows.
+    int NodeAtOrAfter(int n) const;
     // The user picked the previous sequence; false (nothing changed) when it
     // offers no roll-along start.
     bool SequenceListBoxChange(const TSequence& previous);
@@ -71,6 +74,7 @@ public:
 private:
     void ShowCoordinatesOf(int electrode);
     void PlaceRollStartAt(const TElectrode& target);
+    float OverlapDistance() const;
 
     TSequence& given_;
     std::unique_ptr<TSequence> working_;

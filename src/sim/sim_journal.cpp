@@ -1,11 +1,32 @@
 #include "sim/sim_journal.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
+#include <unistd.h>
+
+namespace {
+
+// The folder is made when missing, as a place to put results usually is.
+void PrepareFolder(const std::filesystem::path& folder) {
+    const std::string cannot = "cannot keep received images in " + folder.string() + ": ";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) throw TSimFolderError(cannot + error.message());
+    if (!std::filesystem::is_directory(folder, error))
+        throw TSimFolderError(cannot + "not a folder");
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        throw TSimFolderError(cannot + std::strerror(errno));
+}
+
+} // namespace
 
 TSimJournal::TSimJournal(std::filesystem::path folder,
                          std::function<void(const std::string&)> onEvent)
-    : folder_(std::move(folder)), onEvent_(std::move(onEvent)) {}
+    : folder_(std::move(folder)), onEvent_(std::move(onEvent)) {
+    if (!folder_.empty()) PrepareFolder(folder_);
+}
 
 void TSimJournal::Note(const std::string& event) {
     {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,13 @@ struct TSimOptions {
 // "block 2 re-requested", "block 1 resent", "transfer abandoned", ...
 // Also "refused", "block 1 sent corrupt", "byte 20 dropped" and "silent".
 using TSimEvents = std::vector<std::string>;
+
+// The folder given for received images cannot take them. An instrument that
+// reported "stored" and kept nothing would mislead whoever relies on it, so
+// the simulator does not start.
+struct TSimFolderError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 // A simulated instrument on a pseudo-terminal, run on its own thread. The
 // program under test opens Path() like a serial device.

@@ -1,12 +1,14 @@
 #include "cable/cable_files.h"
 #include "common/file_io.h"
 #include "support/file_contents.h"
+#include "support/segments.h"
 
 #include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
@@ -44,16 +46,6 @@ Bytes SegmentImage(const std::string& name, int first, int last, float spacing, 
     PutFloat(image, 36, spacing);
     PutInt16(image, 40, reversible);
     return image;
-}
-
-TSegment MakeSegment(const std::string& name, int first, int last, float spacing, bool rev) {
-    TSegment segment;
-    segment.SetName(name);
-    segment.FirstNode = static_cast<int16_t>(first);
-    segment.LastNode = static_cast<int16_t>(last);
-    segment.NodeSpacing = spacing;
-    segment.Reversible = rev ? 1 : 0;
-    return segment;
 }
 
 bool SameBytes(const void* a, const void* b, std::size_t size) {
@@ -138,39 +130,74 @@ TEST_F(CableFilesTest, HandMadeImageReadsIntoTheRightFields) {
     EXPECT_EQ(cable.UsedSegmentCount(), 1);
 }
 
-TEST_F(CableFilesTest, ShortFileFillsOnlyTheBytesPresent) {
-    // The file holds the reserved word, the padding and the first segment
-    // only: the second segment and the name keep what the record held.
-    auto file = std::make_unique<TCable>("FromFile");
-    file->Append(MakeSegment("FileSeg", 100, 123, 3, false));
-    file->Append(MakeSegment("FileSeg2", 124, 130, 3, false));
-    Bytes image(reinterpret_cast<const unsigned char*>(file.get()),
-                reinterpret_cast<const unsigned char*>(file.get()) + 4 + 44);
-    const fs::path path = folder_ / "Short.cbl";
-    WriteAll(path, image);
+// A good cable set image with one thing wrong, and the reason given.
+struct TBadCableCase {
+    const char* name;
+    std::function<void(Bytes&)> damage;
+    std::string reason;
+};
 
-    auto cable = TwoSegmentCable();
-    auto before = std::make_unique<TCable>(*cable);
-    ASSERT_TRUE(ReadCableFile(path, *cable));
-
-    EXPECT_EQ(cable->Segments[0].Name(), "FileSeg");
-    EXPECT_EQ(cable->Segments[0].FirstNode, 100);
-    EXPECT_TRUE(SameBytes(&cable->Segments[1], &before->Segments[1],
-                          sizeof(TCable) - offsetof(TCable, Segments) - sizeof(TSegment)));
-    EXPECT_EQ(cable->Name(), "Profile");
+Bytes GoodCableImage() {
+    Bytes image(1444, 0);
+    for (int slot = 0; slot < 32; ++slot) {
+        const Bytes segment = slot < 2 ? SegmentImage("S" + std::to_string(slot), 24 * slot + 1,
+                                                      24 * slot + 24, 5, slot)
+                                       : SegmentImage("NoName", 0, 0, 0, 0);
+        std::copy(segment.begin(), segment.end(), image.begin() + 4 + 44 * slot);
+    }
+    PutText(image, 1412, "Good");
+    return image;
 }
 
-TEST_F(CableFilesTest, LongerFileReadsOnlyTheFirst1444Bytes) {
-    auto written = TwoSegmentCable();
-    const fs::path path = folder_ / "Long.cbl";
-    ASSERT_TRUE(WriteCableFile(path, *written));
-    Bytes bytes = ReadAll(path);
-    bytes.resize(bytes.size() + 100, 0xEE);
-    WriteAll(path, bytes);
+class BadCableFileTest : public CableFilesTest,
+                         public ::testing::WithParamInterface<TBadCableCase> {};
 
-    TCable read;
-    ASSERT_TRUE(ReadCableFile(path, read));
-    EXPECT_TRUE(SameBytes(&read, written.get(), sizeof(TCable)));
+TEST_P(BadCableFileTest, IsRefusedAndTheCableKept) {
+    Bytes image = GoodCableImage();
+    GetParam().damage(image);
+    const fs::path path = folder_ / "Bad.cbl";
+    WriteAll(path, image);
+    auto cable = TwoSegmentCable();
+    const auto before = std::make_unique<TCable>(*cable);
+
+    const TFileStatus status = ReadCableFile(path, *cable);
+
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.Error(), path.string() + ": not a cable set file (" + GetParam().reason + ")");
+    EXPECT_TRUE(SameBytes(cable.get(), before.get(), sizeof(TCable)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, BadCableFileTest,
+    ::testing::Values(
+        TBadCableCase{"Empty", [](Bytes& b) { b.clear(); }, "an empty file"},
+        TBadCableCase{"Short", [](Bytes& b) { b.resize(48); }, "48 bytes instead of 1444 bytes"},
+        TBadCableCase{"Longer", [](Bytes& b) { b.resize(1544, 0xEE); },
+                      "longer than the 1444 bytes of one"},
+        TBadCableCase{"NameWithoutEnd", [](Bytes& b) { PutText(b, 1412, std::string(32, 'n')); },
+                      "the cable set's name does not end within 32 bytes"},
+        TBadCableCase{"SegmentNameWithoutEnd",
+                      [](Bytes& b) { PutText(b, 4 + 44, std::string(32, 's')); },
+                      "segment 2: its name does not end within 32 bytes"},
+        TBadCableCase{"NodeAboveTheEditorsLimit", [](Bytes& b) { PutInt16(b, 4 + 44 + 34, 4001); },
+                      "segment 2: last node 4001 is outside 0 to 4000"},
+        TBadCableCase{"NegativeNode", [](Bytes& b) { PutInt16(b, 4 + 32, -3); },
+                      "segment 1: first node -3 is outside 0 to 4000"},
+        TBadCableCase{"NodesReversed", [](Bytes& b) { PutInt16(b, 4 + 32, 30); },
+                      "segment 1: last node 24 is below first node 30"}),
+    [](const auto& info) { return info.param.name; });
+
+// Unused slots and the editor's largest node number still read.
+TEST_F(CableFilesTest, ValuesWithinTheLimitsRead) {
+    Bytes image = GoodCableImage();
+    PutInt16(image, 4 + 44 + 34, 4000);
+    PutInt16(image, 4 + 44 * 5 + 32, 9); // first node of an empty slot (last node 0)
+    const fs::path path = folder_ / "Edge.cbl";
+    WriteAll(path, image);
+    TCable cable;
+    const TFileStatus status = ReadCableFile(path, cable);
+    ASSERT_TRUE(status) << status.Error();
+    EXPECT_EQ(cable.HighestNode(), 4000);
 }
 
 TEST_F(CableFilesTest, MissingCableFileFailsNamingItAndLeavesTheCable) {
@@ -246,29 +273,41 @@ TEST_F(CableFilesTest, SegmentLibraryIsABareConcatenationOfImages) {
         EXPECT_TRUE(SameBytes(&read[i], &segments[i], sizeof(TSegment))) << "record " << i;
 }
 
-TEST_F(CableFilesTest, SegmentLibraryIgnoresATrailingPartialRecord) {
+TEST_F(CableFilesTest, EmptySegmentLibraryHoldsNoSegment) {
+    const fs::path path = folder_ / kSegmentLibraryName;
+    WriteAll(path, {});
+    std::vector<TSegment> read = {MakeSegment("Stale", 7, 8, 1, false)};
+    ASSERT_TRUE(ReadSegmentLibrary(path, read));
+    EXPECT_TRUE(read.empty());
+}
+
+TEST_F(CableFilesTest, DamagedSegmentLibraryIsRefusedWhole) {
     struct Case {
         int records;
         int extraBytes;
-    } cases[] = {{0, 0}, {0, 43}, {1, 0}, {2, 1}, {2, 43}};
+        int damagedRecord; // -1: none; else its last node becomes 5000
+        std::string reason;
+    } cases[] = {{0, 43, -1, "43 bytes, not a whole number of 44-byte segments"},
+                 {2, 1, -1, "89 bytes, not a whole number of 44-byte segments"},
+                 {3, 0, 2, "segment 3: last node 5000 is outside 0 to 4000"}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
         Bytes bytes;
         for (int i = 0; i < c.records; ++i) {
             Bytes image = SegmentImage("S" + std::to_string(i), 10 * i + 1, 10 * i + 10, 1, 0);
+            if (i == c.damagedRecord) PutInt16(image, 34, 5000);
             bytes.insert(bytes.end(), image.begin(), image.end());
         }
         bytes.resize(bytes.size() + c.extraBytes, 0x5A);
         const fs::path path = folder_ / kSegmentLibraryName;
         WriteAll(path, bytes);
 
-        std::vector<TSegment> read;
-        ASSERT_TRUE(ReadSegmentLibrary(path, read));
-        ASSERT_EQ(read.size(), std::size_t(c.records)) << c.records << "+" << c.extraBytes;
-        for (int i = 0; i < c.records; ++i) {
-            EXPECT_EQ(read[i].Name(), "S" + std::to_string(i));
-            EXPECT_EQ(read[i].FirstNode, 10 * i + 1);
-            EXPECT_EQ(read[i].LastNode, 10 * i + 10);
-        }
+        std::vector<TSegment> read = {MakeSegment("Kept", 7, 8, 1, false)};
+        const TFileStatus status = ReadSegmentLibrary(path, read);
+        ASSERT_FALSE(status);
+        EXPECT_EQ(status.Error(), path.string() + ": not a segment library (" + c.reason + ")");
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_EQ(read[0].Name(), "Kept");
     }
 }
 

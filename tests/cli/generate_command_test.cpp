@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -178,10 +179,10 @@ INSTANTIATE_TEST_SUITE_P(
         TBadArgumentCase{"level_33", Line({"--levels", "1-33"}), "--levels"},
         TBadArgumentCase{"levels_for_one_length_of_two",
                          Line({"--spacing", "5,10", "--levels", "1-3"}), "--levels"},
-        TBadArgumentCase{"first_in_a_gap",
-                         {"--segment", "S1:1-24:5", "--segment", "S2:31-54:5", "--array", "dd",
-                          "--spacing", "5", "--levels", "1", "--first", "27"},
-                         "--first"},
+        TBadArgumentCase{
+            "node_above_the_electrode_table",
+            {"--segment", "S1:1-2500:1", "--array", "dd", "--spacing", "1", "--levels", "1"},
+            "--segment"},
         TBadArgumentCase{"first_leaves_no_room", Line({"--first", "46"}), "--first"},
         TBadArgumentCase{"count_beyond_cable", Line({"--count", "60"}), "--count"},
         TBadArgumentCase{"overlapping_segments",
@@ -244,7 +245,10 @@ TEST_F(GenerateCommand, WritesElectrodesThenQuadripolesAndTheImage) {
     ASSERT_EQ(Run(Generate({"--out", Path("line.txt"), "--sqx", Path("line.sqx")})), kExitOk)
         << err_.str();
     EXPECT_EQ(err_.str(), "");
-    EXPECT_EQ(out_.str(), "");
+    EXPECT_EQ(out_.str(), "Written: " + Path("line.sqx") +
+                              " (NoName: 48 electrodes, 132 quadripoles)\n"
+                              "Written: " +
+                              Path("line.txt") + " (NoName: 48 electrodes, 132 quadripoles)\n");
 
     const std::vector<std::string> lines = SectionLines(ReadText(Path("line.txt")));
     ASSERT_EQ(lines.size(), 1u + 48 + 1 + 132);
@@ -282,6 +286,28 @@ TEST_F(GenerateCommand, CableFileGivesTheSameSequenceAsItsSegments) {
               kExitOk)
         << err_.str();
     EXPECT_EQ(out_.str(), fromSegments);
+}
+
+// A cable set file may hold nodes up to 4000; those above 1999 have no
+// electrode, so they are neither listed nor counted.
+TEST_F(GenerateCommand, CableNodesPastTheElectrodeTableAreNotCounted) {
+    TCable cable("Long");
+    cable.Append(MakeSegment("S1", 1, 2100, 1));
+    ASSERT_TRUE(WriteCableFile(Path("long.cbl"), cable).IsOk());
+    ASSERT_EQ(Run({"generate", "--cable", Path("long.cbl"), "--array", "dd", "--spacing", "1",
+                   "--levels", "1", "--sqx", Path("long.sqx"), "--quiet"}),
+              kExitOk)
+        << err_.str();
+    EXPECT_TRUE(err_.str().starts_with("warning: segment S1 has nodes above 1999")) << err_.str();
+    const std::vector<std::string> lines = CrLfLines(out_.str());
+    ASSERT_GT(lines.size(), 21u);
+    EXPECT_EQ(lines[19], "NbElectrode,1999");
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.ends_with(",0.00,0.00"); }),
+              1999);
+
+    ASSERT_EQ(Run({"info", Path("long.sqx")}), kExitOk) << err_.str();
+    EXPECT_NE(out_.str().find("cable set:   Long (1 segment)\n"), std::string::npos) << out_.str();
 }
 
 TEST_F(GenerateCommand, SeparatorSplitsEveryLine) {
@@ -334,6 +360,129 @@ TEST_F(GenerateCommand, SettingsAndPlacementReachTheRecord) {
     ASSERT_GE(lines.size(), 51u);
     EXPECT_EQ(lines[5], "5,10.00,20.00,3.00");
     EXPECT_EQ(lines[50], "1, 5,6,7,8  ");
+}
+
+TEST_F(GenerateCommand, OutAndSqxNamingOneFileAreRefused) {
+    fs::create_directories(Path("sub"));
+    ASSERT_EQ(Run(Generate({"--out", Path("kept.txt")})), kExitOk);
+    const std::string kept = ReadText(Path("kept.txt"));
+    const struct {
+        const char* Name;
+        std::string Out, Sqx;
+    } cases[] = {
+        {"same text", Path("line"), Path("line")},
+        {"other spelling", Path("sub/../line"), Path("./line")},
+        {"an existing file", Path("kept.txt"), dir_.string() + "//kept.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(Run(Generate({"--out", c.Out, "--sqx", c.Sqx})), kExitUsage);
+        ExpectOneErrorLineNaming("--sqx");
+        EXPECT_FALSE(fs::exists(Path("line")));
+        EXPECT_EQ(ReadText(Path("kept.txt")), kept);
+    }
+}
+
+// With the text on standard output, the report of the image goes to stderr.
+TEST_F(GenerateCommand, ReportsEachFileWrittenUnlessQuiet) {
+    const struct {
+        const char* Name;
+        std::vector<std::string> Extra;
+        bool TextOnStdout;
+        std::string Reported;
+    } cases[] = {
+        {"image only",
+         {"--sqx", Path("a.sqx")},
+         true,
+         "Written: " + Path("a.sqx") + " (NoName: 48 electrodes, 132 quadripoles)\n"},
+        {"quiet", {"--sqx", Path("b.sqx"), "--out", Path("b.txt"), "--quiet"}, false, ""},
+        {"quiet, text on stdout", {"--sqx", Path("c.sqx"), "--quiet"}, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_EQ(Run(Generate(c.Extra)), kExitOk) << err_.str();
+        if (c.TextOnStdout) {
+            EXPECT_TRUE(out_.str().starts_with("Version,1\r\n"));
+            EXPECT_EQ(err_.str(), c.Reported);
+        } else {
+            EXPECT_EQ(out_.str(), c.Reported);
+            EXPECT_EQ(err_.str(), "");
+        }
+    }
+}
+
+TEST_F(GenerateCommand, SpacingOffTheNodesIsWarnedAboutWithWhereElectrodesFall) {
+    const struct {
+        const char* Spacing;
+        const char* Warning; // nullptr: none
+    } cases[] = {
+        {"5", nullptr},
+        {"10", nullptr},
+        {"7", "a = 7 is not a whole multiple of the node spacing 5 of segment S1: the electrodes "
+              "used are every 2nd node, 10 apart on the ground, while the file places them 7 "
+              "apart\n"},
+        {"2.5", "every node, 5 apart on the ground, while the file places them 2.5 apart\n"},
+        {"11", "every 3rd node, 15 apart"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Spacing);
+        ASSERT_EQ(
+            Run(Generate({"--spacing", c.Spacing, "--levels", "1", "--quiet"},
+                         {"--segment", "S1:1-24:5", "--segment", "S2:25-48:5", "--array", "dd"})),
+            kExitOk)
+            << err_.str();
+        const std::string err = err_.str();
+        if (!c.Warning) {
+            EXPECT_EQ(err, "");
+            continue;
+        }
+        // one warning, though both segments have the spacing
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_TRUE(err.starts_with("warning: a = ")) << err;
+        EXPECT_NE(err.find(c.Warning), std::string::npos) << err;
+    }
+}
+
+TEST_F(GenerateCommand, FirstInAGapMovesUpToTheNextNodeAsTheDialogDoes) {
+    ASSERT_EQ(Run({"generate", "--segment", "S1:1-24:5", "--segment", "S2:31-54:5", "--array", "dd",
+                   "--spacing", "5", "--levels", "1", "--first", "27", "--sqx", Path("a.sqx")}),
+              kExitOk)
+        << err_.str();
+    EXPECT_EQ(ReadSqx(Path("a.sqx"))->FirstElectrode, 31);
+    EXPECT_NE(err_.str().find("note: --first 27"), std::string::npos) << err_.str();
+}
+
+// The previous line (nodes 1-27, level 1) stops at electrode 24, X 115. The
+// new cable numbers 1-24 and 31-54: 21 to 25 are offered, 25 lies in the gap
+// and moves up to 31, at X 120 just across the joint.
+TEST_F(GenerateCommand, RollAlongPastAGapInTheNumbering) {
+    ASSERT_EQ(Run({"generate", "--segment", "S1:1-27:5", "--array", "dd", "--spacing", "5",
+                   "--levels", "1", "--sqx", Path("first.sqx")}),
+              kExitOk)
+        << err_.str();
+    const std::vector<std::string> gapped = {
+        "--segment", "S1:1-24:5", "--segment", "S2:31-54:5", "--array",      "dd",
+        "--spacing", "5",         "--levels",  "1",          "--roll-along", Path("first.sqx")};
+    for (const char* first : {"25", "31"}) {
+        SCOPED_TRACE(std::string("--first ") + first);
+        ASSERT_EQ(Run(Generate({"--first", first, "--sqx", Path("next.sqx")}, gapped)), kExitOk)
+            << err_.str();
+        auto next = ReadSqx(Path("next.sqx"));
+        EXPECT_EQ(next->FirstElectrode, 31);
+        EXPECT_EQ(next->Electrodes[31].X, 120);
+        // lowered by the distance on the ground, not by 24 - 31 numbers
+        EXPECT_EQ(next->RollLimitX[0], 120);
+        EXPECT_EQ(*Columns(*next, 1).begin(), 12000);
+    }
+    EXPECT_EQ(Run(Generate({"--first", "32", "--sqx", Path("bad.sqx")}, gapped)), kExitUsage);
+    ExpectOneErrorLineNaming("or 31");
+    EXPECT_FALSE(fs::exists(Path("bad.sqx")));
+}
+
+TEST_F(GenerateCommand, VersionIsTheAboutBoxText) {
+    ASSERT_EQ(Run({"--version"}), kExitOk);
+    EXPECT_TRUE(std::regex_match(out_.str(), std::regex("ordanix-cli V\\d\\d\\.\\d\\d\\.\\d\\d\n")))
+        << out_.str();
 }
 
 // ---------------------------------------------------------------------------

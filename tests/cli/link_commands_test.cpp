@@ -1,8 +1,13 @@
 #include "cli.h"
+#include "comm/libftdi_d2xx.h"
+#include "link_session.h"
+#include "model/sequence.h"
 #include "sim/sim_waits.h"
 #include "support/temp_folder.h"
 
+#include <cstddef>
 #include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -56,6 +61,10 @@ TEST_F(LinkCommands, UploadStoresInAMultiChannelInstrument) {
         << out_.str() << err_.str();
     EXPECT_TRUE(Printed("North correctly loaded  On Memory 1")) << out_.str();
     EXPECT_EQ(ReceivedImages(sim, 1).size(), 1u);
+    // A port given by its path is named by it, not as "COM 1".
+    EXPECT_TRUE(Printed("Connect Serial link < " + sim.Path() +
+                        " > between computer and VORTAN or TAMSA click <OK Button>"))
+        << out_.str();
 }
 
 TEST_F(LinkCommands, UploadToASingleChannelInstrumentKeepsItsImageInTheDataFolder) {
@@ -80,6 +89,23 @@ TEST_F(LinkCommands, ARefusedUploadExitsWithFailure) {
     EXPECT_TRUE(Printed("An error occured during upload")) << out_.str();
 }
 
+TEST_F(LinkCommands, ASequenceWithNothingToSendFailsTheUpload) {
+    {
+        std::fstream file(Path("north.sqx"), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(offsetof(TSequence, NbQuadripole));
+        const char none[4] = {};
+        file.write(none, sizeof none);
+    }
+    TVortanSim sim(Instrument(2));
+    EXPECT_EQ(Run({"upload", "--family", "2", "--port", sim.Path(), "--from", Path("north.sqx"),
+                   "--yes"}),
+              kExitFailure)
+        << out_.str() << err_.str();
+    EXPECT_TRUE(Printed("Sequence North has no quadripole to send; nothing was sent\n"
+                        "An error occured during upload"))
+        << out_.str();
+}
+
 TEST_F(LinkCommands, ModemListsAndStartsTheRemoteSequences) {
     TSimOptions options = Instrument(2);
     options.Modem = true;
@@ -87,16 +113,20 @@ TEST_F(LinkCommands, ModemListsAndStartsTheRemoteSequences) {
     TVortanSim sim(options);
 
     ASSERT_EQ(
-        Run({"modem", "--port", sim.Path(), "--dial", "Office 01 23 45,,67W8", "list", "--yes"}),
+        Run({"modem", "--port", sim.Path(), "--entry", "Office 01 23 45,,67W8", "list", "--yes"}),
         kExitOk)
         << out_.str();
+    EXPECT_TRUE(Printed("Dialling 45,,67W8")) << out_.str();
     EXPECT_TRUE(Printed("  1 FIRST") && Printed("  2 SECOND")) << out_.str();
     EXPECT_TRUE(SawEvent(sim, "dialled 45,,67W8"));
 
-    // The port of this run is new again: the modem dials once more.
-    EXPECT_EQ(Run({"modem", "--port", sim.Path(), "--dial", "0123", "start", "2", "--yes"}),
+    // The port of this run is new again: the modem dials once more, the
+    // number as typed.
+    EXPECT_EQ(Run({"modem", "--port", sim.Path(), "--dial", "01 23 45", "start", "2", "--yes"}),
               kExitOk)
         << out_.str();
+    EXPECT_TRUE(Printed("Dialling 01 23 45")) << out_.str();
+    EXPECT_TRUE(SawEvent(sim, "dialled 01 23 45"));
     EXPECT_TRUE(Printed("Start with <  2 SECOND>")) << out_.str();
     EXPECT_EQ(Run({"modem", "--port", sim.Path(), "--dial", "0123", "delete", "7", "--yes"}),
               kExitFailure);
@@ -113,11 +143,93 @@ TEST_F(LinkCommands, BadArgumentsAreRefusedInOneLine) {
         {"modem", "--port", "1", "--dial", "Office", "list"},
         {"modem", "--port", "1", "--dial", "0123", "list", "2"},
         {"modem", "--port", "1", "--dial", "0123", "start"},
+        // A directory entry is not dialled as a number: its letters would
+        // reach the modem, or only part of it would be dialled unsaid.
+        {"modem", "--port", "1", "--dial", "Office 01 23 45", "list"},
+        {"modem", "--port", "1", "--dial", "0123\r\nATH", "list"},
+        {"modem", "--port", "1", "--dial", ",,W", "list"},
+        {"modem", "--port", "1", "--entry", "Office", "list"},
+        {"modem", "--port", "1", "--dial", "0123", "--entry", "Office 45", "list"},
+        {"modem", "--port", "1", "list"},
+        {"modem", "--port", "1", "--dial", "0123", "--stall", "0", "list"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0] + " " + args[args.size() - 1]);
         EXPECT_EQ(Run(args), kExitUsage);
         const std::string err = err_.str();
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+}
+
+// Nobody answers at a terminal given --yes: a missing USB converter, or an
+// instrument that does not wake up, must end the command after --stall with
+// the reason, not keep it waiting.
+TEST_F(LinkCommands, NoUsbConverterEndsTheCommandAfterTheStallTime) {
+    uint32_t count = 0;
+    if (TLibFtdiD2xx().CountDevices(count) == TD2xx::kOk && count > 0)
+        GTEST_SKIP() << "a USB serial converter is plugged in";
+    const std::vector<std::vector<std::string>> commands{
+        {"upload", "--family", "1", "--port", "usb", "--from", Path("north.sqx"), "--yes",
+         "--stall", "2"},
+        {"upload", "--family", "2", "--port", "usb", "--from", Path("north.sqx"), "--yes",
+         "--stall", "2"},
+        {"modem", "--port", "usb", "--dial", "0123", "list", "--yes", "--stall", "2"},
+    };
+    for (const auto& args : commands) {
+        SCOPED_TRACE(args[0] + " " + args[2]);
+        EXPECT_EQ(Run(args), kExitFailure);
+        const std::string out = out_.str();
+        const std::string connect =
+            "Connect USB link between computer and VORTAN or TAMSA click <OK Button>\n";
+        EXPECT_EQ(out.find(connect), out.rfind(connect)) << "asked once: " << out;
+        EXPECT_TRUE(Printed("No USB serial converter found")) << out;
+    }
+}
+
+TEST_F(LinkCommands, SilentInstrumentEndsTheUploadWithAHint) {
+    TSimOptions options = Instrument(2);
+    options.Faults.SilenceAfterBytes = 0;
+    TVortanSim sim(options);
+
+    EXPECT_EQ(Run({"upload", "--family", "2", "--port", sim.Path(), "--from", Path("north.sqx"),
+                   "--yes", "--stall", "2"}),
+              kExitFailure);
+
+    EXPECT_TRUE(Printed("Unknown Baudrate\nThe instrument on " + sim.Path() +
+                        " did not answer its wake-up: check that it is a multi-channel "
+                        "instrument (a single-channel one takes --family 1), that its upload "
+                        "menu is selected, and the cable."))
+        << out_.str();
+    EXPECT_TRUE(Printed("Communication stopped")) << out_.str();
+}
+
+TEST(TerminalConfirmation, TypedAnswersAreUnderstoodOrAskedAgain) {
+    struct TCase {
+        const char* typed;
+        TMessageButton answer;
+        const char* printed;
+    };
+    const char* const question = "Select VORTAN menu to upload sequence and press < OK >\n";
+    const char* const prompt = "[Enter or y = OK, c = Cancel] ";
+    const TCase cases[] = {
+        {"\n", TMessageButton::Ok, ""},
+        {"y\n", TMessageButton::Ok, ""},
+        {" Yes \n", TMessageButton::Ok, ""},
+        {"c\n", TMessageButton::Cancel, "Cancelled.\n"},
+        {"no\n", TMessageButton::Cancel, "Cancelled.\n"},
+        {"", TMessageButton::Cancel, "\nCancelled.\n"},
+        {"sure\ny\n", TMessageButton::Ok,
+         "Not understood: \"sure\"\n[Enter or y = OK, c = Cancel] "},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::istringstream in(c.typed);
+        std::ostringstream out;
+        TTerminalMessages messages(out, in, false);
+        EXPECT_EQ(messages.Ask("Select VORTAN menu to upload sequence and press < OK >", "",
+                               {TMessageButton::Ok, TMessageButton::Cancel}, TMessageButton::Ok,
+                               TMessageIcon::Information),
+                  c.answer);
+        EXPECT_EQ(out.str(), std::string(question) + prompt + c.printed);
     }
 }

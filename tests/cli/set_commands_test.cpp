@@ -187,7 +187,8 @@ TEST_F(SetCommands, InfoDescribesEachKindOfPath) {
          1},
         // the text import takes its name from the file
         {"north.txt", {"north\n", " 48 (first 1, last 48)\n", " 132\n"}, 1},
-        {"north.seq", {" 48 (first 1, last 48)\n", " 132\n"}, 1},
+        // a legacy file saved without a name is named after the file
+        {"north.seq", {"north\n", " 48 (first 1, last 48)\n", " 132\n"}, 1},
         {"set",
          {"North\n", " 132\n", "West.v2\n", "Pole dipole\n", "a = 5, D2 = 10\n", " 1-3 / 1-2\n",
           " 24 (first 1, last 24)\n", " 104\n"},
@@ -458,6 +459,102 @@ TEST_F(SetCommands, RefusedImportLeavesTheSetFolderAsItWas) {
         EXPECT_EQ(Changed(before, Snapshot(Path("set"))), std::set<std::string>{});
         EXPECT_FALSE(fs::exists(Path("new")));
     }
+}
+
+// ---------------------------------------------------------------------------
+// files that are not what their name says
+
+// The text file generate wrote with the fifth quadripole line replaced.
+std::string WithFifthQuadripoleLine(const std::string& text, const std::string& line,
+                                    int& lineNumber) {
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find("\r\n", start);
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    const auto title = std::find(lines.begin(), lines.end(), "#,A,B,M,N");
+    lineNumber = static_cast<int>(title - lines.begin()) + 1 + 5;
+    lines[lineNumber - 1] = line;
+    std::string changed;
+    for (const std::string& l : lines)
+        changed += l + "\r\n";
+    return changed;
+}
+
+// Bytes that are no text at all, the same on every run.
+std::string NoiseBytes(size_t size) {
+    std::string bytes(size, '\0');
+    uint32_t state = 12345;
+    for (char& c : bytes) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 23);
+    }
+    return bytes;
+}
+
+// Only printable ASCII and line ends: nothing of a damaged file reaches the
+// terminal raw.
+bool IsPlainText(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return c == '\n' || (c >= ' ' && c <= '~'); });
+}
+
+TEST_F(SetCommands, ReadersRefuseWhatTheyCannotReadWithExitTwoAndStoreNothing) {
+    int typoLine = 0;
+    WriteText(Path("typo.txt"),
+              WithFifthQuadripoleLine(ReadText(Path("north.txt")), "5, 1,2,x7,8  ", typoLine));
+    int unknownLine = 0;
+    WriteText(Path("unknown.txt"),
+              WithFifthQuadripoleLine(ReadText(Path("north.txt")), "5, 1,2,3,49  ", unknownLine));
+    WriteText(Path("empty.sqx"), "");
+    WriteText(Path("text.sqx"), ReadText(Path("north.txt")));
+    WriteText(Path("noise.sqx"), NoiseBytes(225608));
+    WriteText(Path("noise.txt"), NoiseBytes(5000));
+    const std::string typo = "typo.txt: line " + std::to_string(typoLine) +
+                             ": \"x7\" does not read as an electrode number";
+    const std::string unknown = "unknown.txt: line " + std::to_string(unknownLine) +
+                                ": the quadripole names electrode 49, which the electrode "
+                                "section does not hold";
+    const struct {
+        const char* File;
+        std::string Error; // after "ordanix-cli COMMAND: " and the folder
+    } cases[] = {
+        {"empty.sqx", "empty.sqx: not a sequence image (an empty file)"},
+        {"text.sqx", "text.sqx: not a sequence image (" +
+                         std::to_string(ReadText(Path("north.txt")).size()) +
+                         " bytes instead of 225608 bytes)"},
+        {"noise.sqx", "noise.sqx: not a sequence image ("},
+        {"noise.txt", "noise.txt: Quadripole file error: "},
+        {"typo.txt", typo},
+        {"unknown.txt", unknown},
+    };
+    MakeSet("set", {"north.sqx"});
+    const TFiles before = Snapshot(Path("set"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"info", Path(c.File)},
+              {"import", Path(c.File), "--set", Path("set")},
+              {"import", Path("west.sqx"), Path(c.File), "--set", Path("new")}}) {
+            EXPECT_EQ(Run(args), kExitUsage);
+            const std::string expected =
+                "ordanix-cli " + args[0] + ": " + (folder_ / "").string() + c.Error;
+            EXPECT_TRUE(err_.str().starts_with(expected)) << err_.str() << "\nnot\n" << expected;
+            ExpectOneErrorLineNaming(c.File);
+            EXPECT_TRUE(IsPlainText(err_.str())) << err_.str();
+        }
+        EXPECT_EQ(Changed(before, Snapshot(Path("set"))), std::set<std::string>{});
+        EXPECT_FALSE(fs::exists(Path("new")));
+    }
+}
+
+TEST_F(SetCommands, InfoShowsNamesWithControlCharactersEscaped) {
+    std::unique_ptr<TSequence> s = ReadSqx(Path("north.sqx"));
+    s->SetTitle("North\x1B[2J\xFF");
+    ASSERT_TRUE(WriteSequenceFile(Path("odd.sqx"), *s).IsOk());
+    ASSERT_EQ(Run({"info", Path("odd.sqx")}), kExitOk) << err_.str();
+    EXPECT_TRUE(out_.str().starts_with("North\\x1B[2J\\xFF\n")) << out_.str();
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "comm/fake_d2xx.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -50,7 +52,10 @@ int TFakeD2xx::OpenByIndex(int index, TD2xxHandle& handle) {
     if (open_ || index != 0) return kDeviceNotOpened;
     if (!devicePath_.empty()) {
         fd_ = OpenRaw(devicePath_);
-        if (fd_ < 0) return kDeviceNotOpened;
+        if (fd_ < 0) {
+            errorText_ = devicePath_ + ": " + std::strerror(errno);
+            return kDeviceNotOpened;
+        }
     }
     open_ = true;
     handle = kOpenHandle;
@@ -176,6 +181,10 @@ int TFakeD2xx::CountDevices(uint32_t& count) {
 
 int TFakeD2xx::SetLatencyTimer(TD2xxHandle handle, uint8_t milliseconds) {
     return Call("latency" + Numbers({milliseconds}), handle) ? kOk : kInvalidHandle;
+}
+
+std::string TFakeD2xx::ErrorText() const {
+    return errorText_;
 }
 
 void TFakeClock::Pause(int milliseconds, const std::function<void()>& pump) {

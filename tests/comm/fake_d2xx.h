@@ -52,6 +52,7 @@ public:
                   uint32_t& eventStatus) override;
     int CountDevices(uint32_t& count) override;
     int SetLatencyTimer(TD2xxHandle handle, uint8_t milliseconds) override;
+    std::string ErrorText() const override;
 
 private:
     // Logs the call; true when it names the open device.
@@ -66,6 +67,7 @@ private:
     int fd_ = -1;
     std::size_t countCalls_ = 0;
     std::chrono::milliseconds readTimeout_{0};
+    std::string errorText_;
 };
 
 // A clock that never sleeps: each pause is logged ("pause 1000"), moves the

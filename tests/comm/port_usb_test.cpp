@@ -166,6 +166,29 @@ TEST(UsbOpenPort, FailedOpenReturnsZeroAfterTheSettlingPause) {
     EXPECT_EQ(bench.log, (TCallLog{"count", "open 0", "dtr 0", "rts 0", "pause 1000"}));
     EXPECT_EQ(bench.port->GetState(), -1);
     EXPECT_EQ(bench.port->GetBaudRate(), 0);
+    EXPECT_EQ(bench.messages.Texts().back(),
+              "The USB serial converter cannot be opened: "
+              "/nonexistent/usb-converter: No such file or directory");
+}
+
+// Said OK to by a script, a missing converter was asked for again at once and
+// for ever: the questions are now a second apart and stop at the search limit.
+TEST(UsbOpenPort, WithNoConverterGivesUpOnceTheSearchLimitPasses) {
+    TUsbBench bench;
+    bench.converter->DeviceCounts = {0};
+    TLinkLimits limits;
+    limits.DeviceSearch = std::chrono::milliseconds(3500);
+    bench.port->SetLimits(limits);
+
+    EXPECT_EQ(bench.port->OpenPort(kUsbPortNumber, 115200, 0, "", ""), 0);
+
+    EXPECT_EQ(bench.log, (TCallLog{"count", "pause 1000", "count", "pause 1000", "count",
+                                   "pause 1000", "count", "pause 1000"}));
+    const auto texts = bench.messages.Texts();
+    ASSERT_EQ(texts.size(), 5u);
+    EXPECT_EQ(texts.front(), kConnectText);
+    EXPECT_EQ(texts.back(), "No USB serial converter found");
+    EXPECT_EQ(bench.port->GetState(), -1);
 }
 
 TEST(UsbOpenPort, AsksAgainAfterEachOkUntilADeviceIsPresent) {

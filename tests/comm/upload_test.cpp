@@ -295,3 +295,54 @@ TEST(SingleChannelUpload, CancelledConnectionStopsTheCommand) {
     EXPECT_EQ(desk.link.port.GetState(), -1);
     EXPECT_TRUE(desk.link.sim.Received().empty());
 }
+
+// An empty or damaged sequence is refused, named, before anything of it goes
+// out: the instrument would otherwise be left waiting for what never comes,
+// while the program reported success.
+TEST(UploadRefusals, ASequenceWithNoQuadripoleSendsNothingAndFails) {
+    struct TCase {
+        int family;
+        int32_t count;
+    };
+    for (const TCase c : {TCase{1, 0}, TCase{1, -3}, TCase{2, 0}, TCase{2, -3}}) {
+        SCOPED_TRACE("family " + std::to_string(c.family) + ", " + std::to_string(c.count));
+        TUploadDesk desk(c.family == 1 ? SingleChannel() : MultiChannel());
+        auto empty = SurveyLine("EMPTY", 24, 60);
+        empty->NbQuadripole = c.count;
+        desk.Add(std::move(empty));
+        desk.chooser.picks = {"EMPTY"};
+        auto context = desk.Context();
+
+        const int stored = c.family == 1 ? VortanUpLoad(context, desk.set)
+                                         : VortanTamsaKor1Click(context, desk.set);
+
+        EXPECT_EQ(stored, 0);
+        const auto texts = desk.link.messages.Texts();
+        EXPECT_NE(std::find(texts.begin(), texts.end(),
+                            "Sequence EMPTY has no quadripole to send; nothing was sent"),
+                  texts.end());
+        EXPECT_EQ(texts.back(), kUploadError);
+        const TSimEvents events = desk.link.sim.Events();
+        EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                                [](const std::string& e) { return e.starts_with("command 17"); }),
+                  0);
+        EXPECT_TRUE(desk.link.sim.Received().empty());
+        EXPECT_TRUE(std::filesystem::is_empty(desk.vortan.Path()));
+    }
+}
+
+TEST(UploadRefusals, ABlockThatCannotBeSentFailsTheUpload) {
+    TUploadDesk desk(MultiChannel());
+    auto damaged = SurveyLine("DAMAGED", 24, 60);
+    damaged->LastElectrode = -1; // leaves the electrode block empty
+    desk.Add(std::move(damaged));
+    desk.chooser.picks = {"DAMAGED"};
+    auto context = desk.Context();
+
+    EXPECT_EQ(VortanTamsaKor1Click(context, desk.set), 0);
+
+    const auto texts = desk.link.messages.Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Err. Buffer"), texts.end());
+    EXPECT_EQ(texts.back(), kUploadError);
+    EXPECT_TRUE(desk.link.sim.Received().empty());
+}

@@ -180,8 +180,8 @@ TEST(StoredImageNameTest, TitleCountsAndNumberKeptInsideTheFolder) {
         {"L1", 24, 120, 12, "L1_E24_Q120_#12.ele"},
         {"P.1.x", 8, 0, 3, "P.1.x_E8_Q0_#3.ele"},
         {"a/b\\c", 4, 1, 1, "a_b_c_E4_Q1_#1.ele"},
-        {"../../etc", 4, 1, 1, ".._.._et_E4_Q1_#1.ele"},
-        {"..", 4, 1, 1, ".._E4_Q1_#1.ele"},
+        {"../../etc", 4, 1, 1, "_.._.._et_E4_Q1_#1.ele"}, // never a hidden file
+        {"..", 4, 1, 1, "_.._E4_Q1_#1.ele"},
         {"", 0, 0, 1, "_E0_Q0_#1.ele"},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,6 @@
 #include "export_test_support.h"
 #include "files/exports.h"
+#include "files/file_names.h"
 #include "files/legacy_sequence.h"
 #include "files/text_sequence_reader.h"
 #include "model/texts.h"
@@ -193,7 +194,7 @@ TEST_F(ExportTest, SpreadsheetHoldsDescriptionElectrodesAndQuadripoles) {
     auto s = Line1();
     s->Area = 2.0f;
 
-    ASSERT_TRUE(ExportSpreadsheet(*s, folder_, "\t"));
+    ASSERT_TRUE(ExportSpreadsheet(*s, folder_, "Line1", "\t"));
 
     EXPECT_EQ(Entries(folder_), Lines{"Line1.txt"});
     EXPECT_EQ(ReadText(folder_ / "Line1.txt"), "Version\t1\r\n"
@@ -229,9 +230,9 @@ TEST_F(ExportTest, SpreadsheetHoldsDescriptionElectrodesAndQuadripoles) {
 
 TEST_F(ExportTest, ExportingAgainReplacesTheFile) {
     auto s = Line1();
-    ASSERT_TRUE(ExportSpreadsheet(*s, folder_, ","));
+    ASSERT_TRUE(ExportSpreadsheet(*s, folder_, "Line1", ","));
     s->NbQuadripole = 1;
-    ASSERT_TRUE(ExportSpreadsheet(*s, folder_, ","));
+    ASSERT_TRUE(ExportSpreadsheet(*s, folder_, "Line1", ","));
 
     EXPECT_EQ(Entries(folder_), Lines{"Line1.txt"});
     const std::string text = ReadText(folder_ / "Line1.txt");
@@ -242,7 +243,7 @@ TEST_F(ExportTest, ExportingAgainReplacesTheFile) {
 
 TEST_F(ExportTest, SpreadsheetFileImportsBack) {
     auto s = Line1();
-    ASSERT_TRUE(ExportSpreadsheet(*s, folder_, " "));
+    ASSERT_TRUE(ExportSpreadsheet(*s, folder_, "Line1", " "));
 
     auto back = std::make_unique<TSequence>();
     back->SetTitle("Line1");
@@ -263,8 +264,9 @@ TEST_F(ExportTest, NamesThatLeadElsewhereStayInTheTargetFolder) {
         auto s = Line1();
         s->SetTitle(name);
 
-        ASSERT_TRUE(ExportSpreadsheet(*s, folder_, ",")) << name;
-        ASSERT_TRUE(ExportDexlan(*s, folder_)) << name;
+        const std::string stem = SequenceFileName(name, "");
+        ASSERT_TRUE(ExportSpreadsheet(*s, folder_, stem, ",")) << name;
+        ASSERT_TRUE(ExportDexlan(*s, folder_, stem)) << name;
 
         EXPECT_EQ(Entries(folder_).size(), 4u) << name;
         EXPECT_EQ(Entries(root_), Lines{"out"}) << name;
@@ -275,7 +277,7 @@ TEST_F(ExportTest, DexlanWritesQuadripolesCoordinatesAndConfiguration) {
     auto s = Line1();
     s->Time = 250;
 
-    ASSERT_TRUE(ExportDexlan(*s, folder_));
+    ASSERT_TRUE(ExportDexlan(*s, folder_, "Line1"));
 
     EXPECT_EQ(Entries(folder_), (Lines{"Line1.cfg", "Line1_Coor.txt", "Line1_Quad.txt"}));
     EXPECT_EQ(ReadText(folder_ / "Line1_Quad.txt"), "#   A   B   M   N\r\n"
@@ -292,19 +294,32 @@ TEST_F(ExportTest, DexlanWritesQuadripolesCoordinatesAndConfiguration) {
     EXPECT_EQ(std::memcmp(cfg.data(), image.data(), image.size()), 0);
 }
 
-TEST_F(ExportTest, DexlanFilesAreNamedWithoutTheNameExtension) {
-    auto s = Line1();
-    s->SetTitle("Line1.v2");
-    ASSERT_TRUE(ExportDexlan(*s, folder_));
-    EXPECT_EQ(Entries(folder_), (Lines{"Line1.cfg", "Line1_Coor.txt", "Line1_Quad.txt"}));
+TEST_F(ExportTest, NamesDifferingAfterTheLastDotKeepTheirOwnFiles) {
+    auto a = Line1(), b = Line1();
+    a->SetTitle("Line1.a");
+    b->SetTitle("Line1.b");
+    b->NbQuadripole = 1;
+    const std::vector<std::string> stems = DistinctFileStems({a->Title(), b->Title()});
+
+    for (size_t i = 0; i < stems.size(); ++i) {
+        const TSequence& s = i == 0 ? *a : *b;
+        ASSERT_TRUE(ExportSpreadsheet(s, folder_, stems[i], ","));
+        ASSERT_TRUE(ExportDexlan(s, folder_, stems[i]));
+    }
+
+    EXPECT_EQ(Entries(folder_),
+              (Lines{"Line1.cfg", "Line1.txt", "Line1_Coor.txt", "Line1_Quad.txt", "Line1~.cfg",
+                     "Line1~.txt", "Line1~_Coor.txt", "Line1~_Quad.txt"}));
+    EXPECT_NE(ReadText(folder_ / "Line1.txt").find("Name,Line1.a\r\n"), std::string::npos);
+    EXPECT_NE(ReadText(folder_ / "Line1~.txt").find("Name,Line1.b\r\n"), std::string::npos);
 }
 
 TEST_F(ExportTest, FailedWriteNamesTheFile) {
     auto s = Line1();
     fs::remove_all(folder_);
 
-    const TFileStatus spreadsheet = ExportSpreadsheet(*s, folder_, ",");
-    const TFileStatus dexlan = ExportDexlan(*s, folder_);
+    const TFileStatus spreadsheet = ExportSpreadsheet(*s, folder_, "Line1", ",");
+    const TFileStatus dexlan = ExportDexlan(*s, folder_, "Line1");
 
     EXPECT_FALSE(spreadsheet);
     EXPECT_NE(spreadsheet.Error().find("Line1.txt"), std::string::npos) << spreadsheet.Error();
@@ -317,7 +332,7 @@ TEST_F(ExportTest, DexlanStopsAtTheFileThatCannotBeWritten) {
     // a folder in the place of the coordinate file: it cannot be replaced
     fs::create_directories(folder_ / "Line1_Coor.txt" / "keep");
 
-    const TFileStatus status = ExportDexlan(*s, folder_);
+    const TFileStatus status = ExportDexlan(*s, folder_, "Line1");
 
     EXPECT_FALSE(status);
     EXPECT_NE(status.Error().find("Line1_Coor.txt"), std::string::npos) << status.Error();

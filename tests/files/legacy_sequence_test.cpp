@@ -147,14 +147,40 @@ TEST_F(LegacySequenceTest, PassesOverNumbersWithoutSlot) {
     std::vector<TElectrodeRecord> records = LineRecords(1, 3, 1.0f);
     records.insert(records.begin(), {{-1, 50, 50, 50}, {1999, 50, 50, 50}, {-32768, 50, 50, 50}});
     records.push_back({32767, 50, 50, 50});
-    WriteAll(path_, LegacyFile("L", records, {{1, 2, 3, 32767}}));
+    WriteAll(path_, LegacyFile("L", records, {{1, 2, 3, 0}}));
     ASSERT_TRUE(ReadLegacySequence(path_, *read_));
 
     EXPECT_EQ(read_->NbElectrode, 3);
     EXPECT_EQ(read_->LastElectrode, 3);
     EXPECT_EQ(read_->Electrodes[0].Kind, ekRemote);
     EXPECT_EQ(read_->Electrodes[0].X, kRemoteCoordinate);
-    EXPECT_EQ(read_->Quadripoles[0].N, 32767);
+}
+
+TEST_F(LegacySequenceTest, FileWithoutANameIsNamedAfterTheFile) {
+    WriteAll(path_, LegacyFile("", LineRecords(1, 4, 1.0f), {{1, 2, 3, 4}}));
+    ASSERT_TRUE(ReadLegacySequence(path_, *read_));
+    EXPECT_EQ(read_->Title(), "line");
+    EXPECT_EQ(read_->Cable.Name(), "line");
+}
+
+// A quadripole naming an electrode without a record would point at nothing
+// on the instrument and in the exports: the reader refuses the file.
+TEST_F(LegacySequenceTest, QuadripoleNamingAnElectrodeWithoutRecordIsRefused) {
+    std::vector<TElectrodeRecord> records = LineRecords(1, 4, 1.0f);
+    records.push_back({32767, 50, 50, 50}); // electrode 32768, which has no slot
+    const struct {
+        TQuadripoleRecord second;
+        int named;
+    } cases[] = {{{1, 2, 3, 5}, 5}, {{1, 2, 3, -1}, -1}, {{32767, 0, 1, 2}, 32767}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        WriteAll(path_, LegacyFile("L", records, {{0, 2, 3, 4}, c.second}));
+        read_ = std::make_unique<TSequence>();
+        const TFileStatus status = ReadLegacySequence(path_, *read_);
+        EXPECT_EQ(status.Error(), path_.string() + ": quadripole record 2 names electrode " +
+                                      std::to_string(c.named) + ", which has no electrode record");
+        EXPECT_EQ(read_->NbQuadripole, 0);
+    }
 }
 
 // Files that must be refused whole, by the reader and as a template.

@@ -186,14 +186,18 @@ TEST_F(SequenceSetTest, OpeningTwoFilesOfOneNameListsTheSecondWithATilde) {
     EXPECT_FALSE(set.Modified);
 }
 
-TEST_F(SequenceSetTest, AShortSequenceFileFillsOnlyTheBytesPresent) {
+// The files open in name order: A before the cut-short B.
+TEST_F(SequenceSetTest, ACutShortSequenceFileStopsTheOpeningNamingIt) {
+    ASSERT_TRUE(WriteSequenceFile(root_ / "A.sqx", *Sequence("A")));
     auto s = Sequence("Short");
-    WriteText(root_ / "S.sqx", std::string(reinterpret_cast<const char*>(s.get()), 1500));
+    WriteText(root_ / "B.sqx", std::string(reinterpret_cast<const char*>(s.get()), 1500));
     TSequenceSet set;
-    ASSERT_TRUE(OpenSet(set, root_, messages_));
-    ASSERT_EQ(set.Count(), 1);
-    EXPECT_EQ(set.At(0).Title(), "Short");
-    EXPECT_EQ(set.At(0).StackMax, 6); // beyond the bytes read: constructed
+    EXPECT_FALSE(OpenSet(set, root_, messages_));
+    EXPECT_EQ(set.Names(), std::vector<std::string>{"A"});
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].Text,
+              (root_ / "B.sqx").string() +
+                  ": not a sequence image (1500 bytes instead of 225608 bytes)");
 }
 
 TEST_F(SequenceSetTest, SaveAsRefusesAFolderThatExistsOrCannotBeMade) {
@@ -231,5 +235,52 @@ TEST_F(SequenceSetTest, AnUnreadableImportIsShownAndAddsNothing) {
     ASSERT_EQ(messages_.shown.size(), 1u);
     EXPECT_NE(messages_.shown[0].Text.find("missing.sqx"), std::string::npos);
 }
+
+// Files that are not what their extension says: each reader's refusal is
+// shown once, as information for a missing or empty section of a text file
+// and as an error otherwise, and the set is left as it was.
+struct TRefusedImportCase {
+    const char* name;
+    const char* file;
+    std::string contents;
+    const char* kind;
+    std::string reason;
+};
+
+class RefusedImportTest : public SequenceSetTest,
+                          public ::testing::WithParamInterface<TRefusedImportCase> {};
+
+TEST_P(RefusedImportTest, IsShownOnceAndAddsNothing) {
+    const TRefusedImportCase& c = GetParam();
+    WriteText(root_ / c.file, c.contents);
+    TSequenceSet set = SetOf({"A"});
+    set.Modified = false;
+
+    EXPECT_FALSE(ImportSequenceFile(set, root_ / c.file, messages_));
+
+    EXPECT_EQ(set.Names(), std::vector<std::string>{"A"});
+    EXPECT_FALSE(set.Modified);
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].Kind, c.kind);
+    EXPECT_EQ(messages_.shown[0].Text, (root_ / c.file).string() + ": " + c.reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedImportTest,
+    ::testing::Values(
+        TRefusedImportCase{"EmptyImage", "empty.sqx", "", "error",
+                           "not a sequence image (an empty file)"},
+        TRefusedImportCase{"TextNamedSqx", "text.sqx", "#,X,Y,Z\r\n", "error",
+                           "not a sequence image (9 bytes instead of 225608 bytes)"},
+        TRefusedImportCase{"BinaryNamedTxt", "bytes.txt", std::string("\0\xFF\x01#ABMN\x02", 9),
+                           "tell",
+                           "Quadripole file error: no quadripole follows the title on line 1"},
+        TRefusedImportCase{"TextWithoutElectrodes", "quads.txt", "#,A,B,M,N\n1,1,2,3,4\n", "tell",
+                           "Coordinate file error: no electrode section (no line holds #, X, Y "
+                           "and Z)"},
+        TRefusedImportCase{"MisspeltQuadripole", "typo.txt",
+                           "#,X,Y,Z\n1,0,0,0\n2,1,0,0\n#,A,B,M,N\n1, 1,2,x7,8\n", "error",
+                           "line 5: \"x7\" does not read as an electrode number"}),
+    [](const auto& info) { return info.param.name; });
 
 } // namespace

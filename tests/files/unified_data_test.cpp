@@ -202,6 +202,7 @@ TEST_F(UnifiedDataFileTest, ErrorsNameTheFileAndLine) {
         {"2\n0 0 0\n1 0 0\n1\n# a b m n\n1 2 3 0\n", 6, "index 3"},
         {"2\n0 0 0\n1 0 0\n1\n1 -2 1 0\n", 5, "\"-2\""},
         {"2\n0 0 0\n1 0 0\n1\n1 2.0 1 0\n", 5, "\"2.0\""},
+        {"2\n0 0 0\n1 0 0\n1\n1 \xFF\x07 1 0\n", 5, "\"\\xFF\\x07\""}, // shown escaped
         {"2\n0 0 0\n1 0 0\n1\n# a b m n\n1 2 1\n", 6, "column 4"},
     };
     for (const auto& c : cases) {

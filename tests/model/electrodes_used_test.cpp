@@ -162,7 +162,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TRangeCase{"wenner_schlumberger", kLine48, atWennerSchlumberger, 1, 45, 48},
                       TRangeCase{"wenner", kLine48, atWenner, 1, 45, 48},
                       // the span from the lowest to the highest node, gap included
-                      TRangeCase{"gapped_cable", kGapped, atDipoleDipole, 11, 56, 50}),
+                      TRangeCase{"gapped_cable", kGapped, atDipoleDipole, 11, 56, 50},
+                      // nodes above 1999 have no electrode to count
+                      TRangeCase{"nodes_past_the_table", MakeCable({{"S1", 1, 2100}}),
+                                 atDipoleDipole, 1, 2096, 1999}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // ---------------------------------------------------------------------------
@@ -288,6 +291,44 @@ TEST(ElectrodesUsedRollAlong, ChosenFirstElectrodeSetsOverlapAndLimits) {
         // Each shared electrode beyond the proposed one moves every limit back by a.
         for (int i = 0; i < kLengths; ++i)
             EXPECT_EQ(given->RollLimitX[i], limits[i] - float(30 - c.First) * 5) << "length " << i;
+    }
+}
+
+// Nodes 1-24 and 31-54, 5 apart, after a previous line on nodes 1-27 whose
+// level-1 columns end at electrode 24, X 115: the new line lays 24 there and
+// 31 at X 120, just across the joint.
+TEST(ElectrodesUsedRollAlong, GapInTheNumberingLowersTheLimitByTheDistance) {
+    auto previous = Previous(MakeCable({{"S1", 1, 27}}), 27, 0);
+    ASSERT_EQ(RollAlongStart(*previous), 24);
+    const TCable gapped = MakeCable({{"S1", 1, 24}, {"S2", 31, 54}});
+    const struct {
+        const char* Typed;
+        int First;
+        float Limit; // the previous line's last column is at 115
+    } cases[] = {
+        {"24", 24, 115},
+        {"22", 22, 105}, // two columns measured again
+        {"25", 31, 120}, // the gap moves it up to 31, the next column on the ground
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("typed ") + c.Typed);
+        auto given = NewSequence(gapped);
+        TElectrodesUsed dialog(*given, emRollAlong);
+        dialog.FormShow({"P"});
+        ASSERT_TRUE(dialog.SequenceListBoxChange(*previous));
+        ASSERT_EQ(dialog.FirstElectrodeRange().Min, 21);
+        ASSERT_EQ(dialog.FirstElectrodeRange().Max, 25);
+        EXPECT_EQ(dialog.NodeAtOrAfter(25), 31);
+        dialog.FirstElectrodeTxtChange(c.Typed);
+
+        ASSERT_EQ(dialog.OkBtnClick(), "");
+        EXPECT_EQ(given->FirstElectrode, c.First);
+        EXPECT_EQ(given->Electrodes[31].X, 120);
+        EXPECT_EQ(given->RollLimitX[0], c.Limit);
+        // The new line's first column follows the previous one's last without a gap.
+        GenerateQuadripoles(*given, true);
+        ASSERT_GT(given->NbQuadripole, 0);
+        EXPECT_EQ(given->Electrodes[given->Quadripoles[0].A].X, c.Limit);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "model/levels.h"
 #include "model/roll_along.h"
 #include "model/sequence.h"
+#include "support/segments.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,18 +19,9 @@
 
 namespace {
 
-TSegment Segment(const char* name, int first, int last, float spacing) {
-    TSegment segment;
-    segment.SetName(name);
-    segment.FirstNode = static_cast<int16_t>(first);
-    segment.LastNode = static_cast<int16_t>(last);
-    segment.NodeSpacing = spacing;
-    return segment;
-}
-
 TCable OneSegmentCable(int first, int last, float spacing) {
     TCable cable("Line");
-    cable.Append(Segment("S1", first, last, spacing));
+    cable.Append(MakeSegment("S1", first, last, spacing));
     return cable;
 }
 
@@ -37,8 +29,8 @@ TCable OneSegmentCable(int first, int last, float spacing) {
 // cable to the far end of the line.
 TCable TwoCableLine() {
     TCable cable("Line");
-    cable.Append(Segment("S1", 1, 24, 5));
-    cable.Append(Segment("S2", 25, 48, 5));
+    cable.Append(MakeSegment("S1", 1, 24, 5));
+    cable.Append(MakeSegment("S2", 25, 48, 5));
     return cable;
 }
 

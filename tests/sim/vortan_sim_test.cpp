@@ -1,4 +1,5 @@
 #include "sim/vortan_sim.h"
+#include "support/temp_folder.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -384,3 +385,23 @@ TEST(VortanSimList, AnEmptyMemoryIsListedAsOneEmptyBlock) {
 }
 
 } // namespace
+
+// An instrument that says "stored" and keeps nothing misleads the test it
+// serves: a folder that cannot take the images stops it from starting.
+TEST(VortanSimFolder, AFolderThatCannotTakeTheImagesIsRefusedAtTheStart) {
+    TTempFolder temp;
+    const auto file = temp / "plain-file";
+    std::ofstream(file) << "not a folder";
+    for (const std::filesystem::path& folder : {file, file / "below"}) {
+        SCOPED_TRACE(folder.string());
+        TSimOptions options;
+        options.Folder = folder;
+        try {
+            TVortanSim sim(options);
+            ADD_FAILURE() << "started";
+        } catch (const TSimFolderError& error) {
+            EXPECT_THAT(error.what(), ::testing::StartsWith("cannot keep received images in " +
+                                                            folder.string() + ": "));
+        }
+    }
+}

@@ -1,0 +1,52 @@
+#include "generate_warnings.h"
+
+#include "files/exports.h"
+#include "model/sequence.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+
+namespace {
+
+// "2nd", "3rd", "11th", "22nd"
+std::string Ordinal(int n) {
+    const int lastTwo = n % 100, last = n % 10;
+    const char* suffix = "th";
+    if (lastTwo < 11 || lastTwo > 13)
+        suffix = last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
+    return std::to_string(n) + suffix;
+}
+
+} // namespace
+
+void WarnAboutNodesWithoutSlot(const TCable& cable, std::ostream& err) {
+    for (const TSegment& segment : cable.Segments)
+        if (!segment.IsEmpty() && segment.LastNode > kMaxElectrodeNumber)
+            err << "warning: segment " << segment.Name() << " has nodes above "
+                << kMaxElectrodeNumber << "; a sequence has no electrode for them\n";
+}
+
+// The layout takes the next node at least a further along, so an a that
+// is no whole multiple of a segment's node spacing puts the electrodes
+// farther apart on the ground than the file says.
+void WarnAboutSpacingOffTheNodes(const TCable& cable, float a, std::ostream& err) {
+    std::set<float> warned;
+    for (const TSegment& segment : cable.Segments) {
+        const float spacing = segment.NodeSpacing;
+        if (segment.IsEmpty() || !(spacing > 0) || warned.count(spacing)) continue;
+        const double ratio = double(a) / double(spacing);
+        if (std::round(ratio) >= 1 && std::fabs(ratio - std::round(ratio)) <= 1e-4 * ratio)
+            continue;
+        warned.insert(spacing);
+        const int step = std::max(1, int(std::ceil((double(a) - 0.001) / double(spacing))));
+        err << "warning: a = " << GeneralDecimal(a)
+            << " is not a whole multiple of the node spacing " << GeneralDecimal(spacing)
+            << " of segment " << segment.Name() << ": the electrodes used are "
+            << (step == 1 ? std::string("every node") : "every " + Ordinal(step) + " node") << ", "
+            << GeneralDecimal(float(step) * spacing)
+            << " apart on the ground, while the file places them " << GeneralDecimal(a)
+            << " apart\n";
+    }
+}
