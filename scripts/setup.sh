@@ -12,6 +12,7 @@ ORDANIX_PACKAGES=(
     libbenchmark-dev
     qt6-base-dev
     qt6-serialport-dev
+    qt6-svg-dev
     libftdi1-dev
     pkg-config
 )

@@ -4,7 +4,7 @@
 #include "optimizer/optimize_sequence.h"
 #include "optimizer/output_files.h"
 #include "optimizer/path_display.h"
-#include "qt_messages.h"
+#include "common/ui/qt_messages.h"
 
 #include <QApplication>
 #include <QFileDialog>
