@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the project (installing what is missing) and starts a program:
-#   ./run.sh                      ordanix-cli --help
-#   ./run.sh ordanix-cli generate ...
+#   ./run.sh [FILE]               the sequence maker's window (ordanix2)
+#   ./run.sh ordanix-cli generate ...   the command line (--help without arguments)
 #   ./run.sh braidor [--batch FILE.txt ...]
 #   ./run.sh vortan-sim [--family 1|2 ...]   a simulated instrument
 set -euo pipefail
@@ -9,9 +9,14 @@ cd "$(dirname "$0")"
 source scripts/setup.sh
 ordanix_build
 
-program="${1:-ordanix-cli}"
-[ $# -gt 0 ] && shift
+program="${1:-ordanix2}"
 case "$program" in
+    ordanix2|ordanix-cli|braidor|vortan-sim) if [ $# -gt 0 ]; then shift; fi ;;
+    -*|*/*|*.*) program=ordanix2 ;; # a file or an option for the window
+esac
+case "$program" in
+    ordanix2)
+        exec build/apps/ordanix2/ordanix2 "$@" ;;
     ordanix-cli)
         [ $# -eq 0 ] && set -- --help
         exec build/apps/ordanix-cli/ordanix-cli "$@" ;;
@@ -20,6 +25,6 @@ case "$program" in
     vortan-sim)
         exec build/apps/vortan-sim/vortan-sim "$@" ;;
     *)
-        echo "run.sh: unknown program '$program' (available: ordanix-cli, braidor, vortan-sim)" >&2
+        echo "run.sh: unknown program '$program' (available: ordanix2, ordanix-cli, braidor, vortan-sim)" >&2
         exit 2 ;;
 esac

@@ -1,6 +1,7 @@
 #include "cli.h"
 
 #include "common/version.h"
+#include "plot_command.h"
 
 #include <ostream>
 
@@ -20,6 +21,7 @@ Commands:
   import      add sequence files to a set of sequences and save it
   upload      send sequences to a single- or multi-channel instrument
   modem       list, start or delete the sequences of a remote instrument
+  plot        draw a sequence's pseudo-section as a .png, .svg or .pdf picture
 
 Run 'ordanix-cli COMMAND --help' for the options of a command, and
 'ordanix-cli --version' for the version.
@@ -50,6 +52,7 @@ int RunOrdanixCli(const std::vector<std::string>& args, std::ostream& out, std::
     if (args[0] == "import") return RunImportCommand(rest, out, err);
     if (args[0] == "upload") return RunUploadCommand(rest, out, err);
     if (args[0] == "modem") return RunModemCommand(rest, out, err);
+    if (args[0] == "plot") return RunPlotCommand(rest, out, err);
     err << "ordanix-cli: unknown command '" << args[0] << "' (try 'ordanix-cli --help')\n";
     return kExitUsage;
 }

@@ -1,4 +1,5 @@
 #include "cli.h"
+#include "plot_command.h"
 
 #include <QCoreApplication>
 #include <iostream>
@@ -6,6 +7,6 @@
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     // The serial port watches its device through the application object.
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = MakeCliApplication(argc, argv);
     return RunOrdanixCli(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

@@ -1,6 +1,6 @@
 #include "instrument_image.h"
 
-#include "comm/value_codes.h"
+#include "files/value_codes.h"
 #include "model/geometry.h"
 #include "model/levels.h"
 

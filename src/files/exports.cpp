@@ -1,10 +1,10 @@
 #include "exports.h"
 
-#include "comm/value_codes.h"
 #include "common/file_io.h"
 #include "files/legacy_sequence.h"
 #include "files/sequence_set.h"
 #include "files/text_sequence_writer.h"
+#include "files/value_codes.h"
 #include "model/texts.h"
 
 #include <charconv>

@@ -3,6 +3,7 @@
 #include "common/display_text.h"
 #include "common/file_io.h"
 #include "common/numbers.h"
+#include "common/split_fields.h"
 #include "imported_sequence.h"
 
 #include <algorithm>
@@ -15,41 +16,6 @@ namespace {
 constexpr int kNumberLimit = 9999999;
 constexpr int kQuadripoleFields = 5;
 constexpr int kCoordinateFields = 4;
-
-// Blanks and control characters; bytes of multi-byte characters are not.
-bool IsBlank(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
-std::size_t SkipBlanks(std::string_view line, std::size_t pos) {
-    while (pos < line.size() && IsBlank(line[pos]))
-        ++pos;
-    return pos;
-}
-
-// A field in double quotes; an unclosed quote runs to the end of the line.
-std::size_t ReadQuotedField(std::string_view line, std::size_t pos, std::string& field) {
-    ++pos;
-    while (pos < line.size()) {
-        if (line[pos] != '"') {
-            field += line[pos++];
-        } else if (pos + 1 < line.size() && line[pos + 1] == '"') {
-            field += '"';
-            pos += 2;
-        } else {
-            return pos + 1;
-        }
-    }
-    return pos;
-}
-
-std::size_t ReadPlainField(std::string_view line, std::size_t pos, std::string& field) {
-    const std::size_t start = pos;
-    while (pos < line.size() && !IsBlank(line[pos]) && line[pos] != ',')
-        ++pos;
-    field.assign(line.substr(start, pos - start));
-    return pos;
-}
 
 // Lines end with CR LF, LF or a lone CR.
 std::vector<std::string> SplitLines(std::string_view text) {
@@ -93,7 +59,7 @@ bool IsQuadripoleLine(const std::vector<std::string>& fields) {
 }
 
 bool IsCoordinateLine(const std::string& line) {
-    const std::vector<std::string> fields = SplitFields(line);
+    const std::vector<std::string> fields = SplitFields(line, TNulByte::Separates);
     if (fields.size() != kCoordinateFields) return false;
     const std::optional<int> number = ParseInteger(fields[0]);
     return number && *number <= kMaxElectrodeNumber;
@@ -142,7 +108,7 @@ TFileStatus QuadripoleLines(const std::vector<std::string>& lines, std::size_t t
                             const std::string& file, std::vector<std::string>& data) {
     const TLinePlace place{file, static_cast<int>(title) + 2};
     for (std::size_t i = title + 1; i < lines.size(); ++i) {
-        const std::vector<std::string> fields = SplitFields(lines[i]);
+        const std::vector<std::string> fields = SplitFields(lines[i], TNulByte::Separates);
         if (!StartsAsQuadripoleLine(fields) && !IsQuadripoleLine(fields)) break;
         if (const std::optional<std::size_t> bad = BadQuadripoleField(fields))
             return LineError(place, data.size(),
@@ -170,7 +136,7 @@ std::vector<TImportedQuadripole> ReadQuadripoles(const std::vector<std::string>&
     std::vector<TImportedQuadripole> quadripoles;
     quadripoles.reserve(lines.size());
     for (const std::string& line : lines) {
-        const std::vector<std::string> f = SplitFields(line);
+        const std::vector<std::string> f = SplitFields(line, TNulByte::Separates);
         quadripoles.push_back(
             {IntegerOrZero(f, 1), IntegerOrZero(f, 2), IntegerOrZero(f, 3), IntegerOrZero(f, 4)});
     }
@@ -186,7 +152,7 @@ std::optional<float> ParseCoordinate(const std::string& field) {
 
 // The first field of the line that does not read, or none.
 std::optional<std::string> ReadElectrode(const std::string& line, TImportedElectrode& e) {
-    std::vector<std::string> f = SplitFields(line);
+    std::vector<std::string> f = SplitFields(line, TNulByte::Separates);
     f.resize(std::max<std::size_t>(f.size(), kCoordinateFields));
     const std::optional<int> number = ParseInteger(f[0]);
     if (!number) return f[0];
@@ -235,20 +201,6 @@ TFileStatus CoordinateTitle(const std::vector<std::string>& lines, const std::st
 }
 
 } // namespace
-
-std::vector<std::string> SplitFields(std::string_view line) {
-    std::vector<std::string> fields;
-    std::size_t pos = SkipBlanks(line, 0);
-    while (pos < line.size()) {
-        std::string field;
-        pos =
-            line[pos] == '"' ? ReadQuotedField(line, pos, field) : ReadPlainField(line, pos, field);
-        fields.push_back(std::move(field));
-        pos = SkipBlanks(line, pos);
-        if (pos < line.size() && line[pos] == ',') pos = SkipBlanks(line, pos + 1);
-    }
-    return fields;
-}
 
 TFileStatus ImportTextSequence(const std::filesystem::path& path, TSequence& s) {
     std::vector<std::byte> bytes;

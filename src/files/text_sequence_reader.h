@@ -5,17 +5,10 @@
 
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
 
 inline constexpr const char* kQuadripoleFileError = "Quadripole file error";
 inline constexpr const char* kCoordinateFileError = "Coordinate file error";
-
-// Splits a line the way comma-separated text is split: commas, blanks and
-// control characters separate fields, runs of blanks count as one, a field
-// in double quotes runs to its closing quote ("" stands for one quote), two
-// commas in a row give an empty field. A semicolon is no separator.
-std::vector<std::string> SplitFields(std::string_view line);
 
 // Loads a text sequence file into a freshly constructed record whose title
 // is set: finds the quadripole and coordinate sections and builds the

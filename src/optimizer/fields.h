@@ -1,14 +1,8 @@
 #pragma once
 
-#include <string>
-#include <string_view>
-#include <vector>
+#include "common/split_fields.h"
 
-// The one way every optimizer step cuts a line into fields: runs of blanks
-// (codes 1 to 32) or one comma with blanks around it separate fields, two
-// commas in a row give an empty field, a field opening with a double quote
-// runs to its closing quote ("" inside stands for one quote).
-std::vector<std::string> SplitFields(std::string_view line);
+#include <string_view>
 
 // An electrode given by number: a whole 32-bit number, optional sign,
 // below 9999999.

@@ -1,6 +1,6 @@
 #include "comm/instrument_image.h"
-#include "comm/value_codes.h"
 #include "files/export_test_support.h"
+#include "files/value_codes.h"
 
 #include <bit>
 #include <climits>

@@ -13,39 +13,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-struct TSplitCase {
-    const char* name;
-    std::string line;
-    Lines fields;
-};
-
-class SplitFieldsTest : public ::testing::TestWithParam<TSplitCase> {};
-
-TEST_P(SplitFieldsTest, SplitsLikeCommaSeparatedText) {
-    EXPECT_EQ(SplitFields(GetParam().line), GetParam().fields);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Lines, SplitFieldsTest,
-    ::testing::Values(TSplitCase{"QuadripoleLine", "7, 1,2,3,4  ", {"7", "1", "2", "3", "4"}},
-                      TSplitCase{"Tabs", "7\t 1\t2\t3\t4  ", {"7", "1", "2", "3", "4"}},
-                      TSplitCase{"RunsOfSpaces", "  7    Rem   2 3", {"7", "Rem", "2", "3"}},
-                      TSplitCase{"SpacesAroundCommas", "1 , 2 ,3", {"1", "2", "3"}},
-                      TSplitCase{"ControlCharacters",
-                                 "1\r\v2\x01"
-                                 "3",
-                                 {"1", "2", "3"}},
-                      TSplitCase{"TwoCommasGiveAnEmptyField", "1,,2", {"1", "", "2"}},
-                      TSplitCase{"LeadingComma", ",1", {"", "1"}},
-                      TSplitCase{"TrailingCommaAddsNothing", "1,", {"1"}},
-                      TSplitCase{"SemicolonIsNoSeparator", "1;2;3;4", {"1;2;3;4"}},
-                      TSplitCase{
-                          "Quoted", "\"a, b\",\"say \"\"hi\"\"\",c", {"a, b", "say \"hi\"", "c"}},
-                      TSplitCase{"UnclosedQuote", "1,\"a b", {"1", "a b"}},
-                      TSplitCase{"TextAfterClosingQuote", "\"a\"b", {"a", "b"}},
-                      TSplitCase{"Blank", " \t ", {}}),
-    [](const auto& info) { return info.param.name; });
-
 void WriteText(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }

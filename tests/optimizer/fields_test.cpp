@@ -4,30 +4,6 @@
 
 namespace {
 
-using TFields = std::vector<std::string>;
-
-TEST(SplitFields, SeparatesByBlanksCommasAndQuotes) {
-    const struct {
-        std::string line;
-        TFields fields;
-    } cases[] = {
-        {"1\t2\t3\t4\t5", {"1", "2", "3", "4", "5"}},
-        {"  1   2\x01\x1f"
-         "3  ",
-         {"1", "2", "3"}},
-        {"1 , 2,3", {"1", "2", "3"}},
-        {"1,,3", {"1", "", "3"}},
-        {",1", {"", "1"}},
-        {"\"a b\",\"say \"\"hi\"\"\"", {"a b", "say \"hi\""}},
-        {"\"open quote", {"open quote"}},
-        {"\"\"", {""}},
-        {"", {}},
-        {" \t ", {}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(SplitFields(c.line), c.fields) << c.line;
-}
-
 TEST(ElectrodeFields, NumbersRemotesAndValues) {
     const struct {
         std::string field;

@@ -4,6 +4,7 @@
 #include "support/temp_folder.h"
 
 #include <QApplication>
+#include <QProgressBar>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -113,7 +114,10 @@ TEST_F(MainWindowTest, ProceedWritesBothFilesAndAnOptionChangeOffersItAgain) {
     EXPECT_TRUE(fs::exists(folder_.Path() / "LineKor-line.txt"));
     EXPECT_FALSE(Text("OptimizedStepCountLbl").empty());
     EXPECT_FALSE(Text("OptimizedQuadByStepRatioLbl").empty());
+    // Stop and the gauge stand where Proceed stood, and only then.
     EXPECT_TRUE(Button("BitBtnProceed")->isHidden());
+    EXPECT_TRUE(Button("BitBtnStop")->isVisible());
+    EXPECT_TRUE(Control<QProgressBar>(window_, "CGauge")->isVisible());
     EXPECT_FALSE(Button("BitBtnStop")->isEnabled());
     EXPECT_TRUE(Button("BitBtnOpenFile")->isEnabled());
 
@@ -121,6 +125,8 @@ TEST_F(MainWindowTest, ProceedWritesBothFilesAndAnOptionChangeOffersItAgain) {
     EXPECT_EQ(window_.windowTitle(), "Braidor");
     EXPECT_TRUE(Button("BitBtnProceed")->isVisible());
     EXPECT_TRUE(Button("BitBtnProceed")->isEnabled());
+    EXPECT_FALSE(Button("BitBtnStop")->isVisible());
+    EXPECT_FALSE(Control<QProgressBar>(window_, "CGauge")->isVisible());
 }
 
 TEST_F(MainWindowTest, StopEndsTheRunWithoutWritingAnything) {
@@ -145,6 +151,16 @@ TEST_F(MainWindowTest, WideningTheWindowShowsMoreOfTheLongPaths) {
     window_.resize(1200, 388);
     EXPECT_GT(Text("StaticTextInputFile").size(), narrow.size());
     EXPECT_GT(Control<QLabel>(window_, "StaticTextInputFile")->width(), 263);
+}
+
+TEST_F(MainWindowTest, EveryTextFitsItsControlAtTheStartingSize) {
+    for (QAbstractButton* button : window_.findChildren<QAbstractButton*>())
+        EXPECT_GE(button->width(), button->sizeHint().width())
+            << button->objectName().toStdString();
+    for (QLabel* label : window_.findChildren<QLabel*>()) {
+        if (label->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored) continue;
+        EXPECT_GE(label->width(), label->minimumSizeHint().width()) << label->text().toStdString();
+    }
 }
 
 } // namespace

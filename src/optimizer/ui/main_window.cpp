@@ -1,43 +1,50 @@
 #include "main_window.h"
 
+#include "common/ui/qt_messages.h"
 #include "optimizer/load_sequence.h"
 #include "optimizer/optimize_sequence.h"
 #include "optimizer/output_files.h"
-#include "optimizer/path_display.h"
-#include "common/ui/qt_messages.h"
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QFontMetrics>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QLocale>
-#include <QResizeEvent>
+#include <QVBoxLayout>
 
 namespace {
 
-constexpr int kDesignWidth = 351;
-constexpr int kDesignHeight = 388;
+// The size the window starts with; the layout makes it larger when the
+// font needs more.
+constexpr int kStartWidth = 351;
+constexpr int kStartHeight = 388;
 
-QLabel* Label(QWidget* parent, const char* text, int left, int top) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->move(left, top);
-    label->adjustSize();
+QPushButton* Button(const char* text, const char* name) {
+    auto* button = new QPushButton(text);
+    button->setObjectName(name);
+    return button;
+}
+
+QCheckBox* CheckBox(const char* text, const char* name, bool checked) {
+    auto* box = new QCheckBox(text);
+    box->setObjectName(name);
+    box->setChecked(checked);
+    return box;
+}
+
+QLabel* Caption(const char* text, const char* name = nullptr) {
+    auto* label = new QLabel(text);
+    if (name) label->setObjectName(name);
     return label;
 }
 
-QLabel* SunkenText(QWidget* parent, const char* name) {
-    auto* text = new QLabel(parent);
-    text->setObjectName(name);
-    text->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    return text;
-}
-
 // One "caption : value" row of a statistics box.
-QLabel* StatisticRow(QGroupBox* box, const char* caption, const char* name, int row) {
-    Label(box, caption, 10, 16 + row * 15);
-    auto* value = new QLabel(box);
+QLabel* StatisticRow(QFormLayout* rows, const char* caption, const char* name) {
+    auto* value = new QLabel;
     value->setObjectName(name);
-    value->setGeometry(190, 16 + row * 15, 120, 15);
+    rows->addRow(caption, value);
     return value;
 }
 
@@ -57,83 +64,29 @@ TMainFrm::TMainFrm(QWidget* parent) : QWidget(parent) {
         return file;
     };
     setWindowTitle("Braidor");
-    // The control places are laid out for an 8-point sans-serif font.
-    QFont small = font();
-    small.setPointSizeF(7.5);
-    setFont(small);
-    setMinimumSize(kDesignWidth, kDesignHeight);
-    resize(kDesignWidth, kDesignHeight);
     BuildControls();
+    resize(layout()->minimumSize().expandedTo(QSize(kStartWidth, kStartHeight)));
 }
 
 TMainFrm::~TMainFrm() = default;
 
-void TMainFrm::Stretch(QWidget* control, int left, int top, int width, int height) {
-    control->setGeometry(left, top, width, height);
-    stretching_.emplace_back(control, width);
-}
-
 void TMainFrm::BuildControls() {
-    BitBtnOpenFile = new QPushButton("Open sequence file", this);
-    BitBtnOpenFile->setObjectName("BitBtnOpenFile");
-    Stretch(BitBtnOpenFile, 10, 10, 323, 25);
-    Label(this, "Input file :", 10, 40)->setObjectName("Label1");
-    StaticTextInputFile = SunkenText(this, "StaticTextInputFile");
-    Stretch(StaticTextInputFile, 70, 40, 263, 15);
-    Label(this, "Output files :", 10, 60)->setObjectName("Label2");
-    StaticTextOutputFile = SunkenText(this, "StaticTextOutputFile");
-    Stretch(StaticTextOutputFile, 70, 60, 263, 15);
-    StaticTextOutputLineFile = SunkenText(this, "StaticTextOutputLineFile");
-    Stretch(StaticTextOutputLineFile, 70, 80, 263, 15);
+    BitBtnOpenFile = Button("Open sequence file", "BitBtnOpenFile");
+    CheckBoxDummyQuad =
+        CheckBox("Allow optimal insertion of dummy quadripoles", "CheckBoxDummyQuad", true);
+    CheckBoxSortList =
+        CheckBox("Allow sorting of the quadripoles before optimization", "CheckBoxSortList", false);
 
-    CheckBoxDummyQuad = new QCheckBox("Allow optimal insertion of dummy quadripoles", this);
-    CheckBoxDummyQuad->setObjectName("CheckBoxDummyQuad");
-    CheckBoxDummyQuad->setGeometry(10, 100, 231, 17);
-    CheckBoxDummyQuad->setChecked(true);
-    CheckBoxSortList = new QCheckBox("Allow sorting of the quadripoles before optimization", this);
-    CheckBoxSortList->setObjectName("CheckBoxSortList");
-    CheckBoxSortList->setGeometry(10, 120, 325, 17);
-    Label(this, "Set the maximum number of channels to be used (2 to 10) :", 11, 145)
-        ->setObjectName("Label3");
-    CSpinEditChannels = new QSpinBox(this);
-    CSpinEditChannels->setObjectName("CSpinEditChannels");
-    CSpinEditChannels->setGeometry(291, 142, 42, 22);
-    CSpinEditChannels->setRange(2, 10);
-    CSpinEditChannels->setValue(10);
-    // Arrows only: a typed value would change the options without a click.
-    if (auto* edit = CSpinEditChannels->findChild<QLineEdit*>()) edit->setReadOnly(true);
-
-    BitBtnStop = new QPushButton("Stop", this);
-    BitBtnStop->setObjectName("BitBtnStop");
-    BitBtnStop->setGeometry(10, 170, 61, 25);
-    CGauge = new QProgressBar(this);
-    CGauge->setObjectName("CGauge");
-    CGauge->setFormat("%p%");
-    QFont bold = CGauge->font();
-    bold.setBold(true);
-    CGauge->setFont(bold);
-    Stretch(CGauge, 80, 170, 253, 25);
-    BitBtnProceed = new QPushButton("Proceed", this);
-    BitBtnProceed->setObjectName("BitBtnProceed");
-    Stretch(BitBtnProceed, 10, 170, 323, 25);
-    BitBtnProceed->raise();
-
-    GroupBox1 = new QGroupBox("Original sequence statistics", this);
-    GroupBox1->setObjectName("GroupBox1");
-    Stretch(GroupBox1, 10, 200, 323, 61);
-    OriginalQuadMaxLbl = StatisticRow(GroupBox1, "Quad. number :", "OriginalQuadMaxLbl", 0);
-    OriginalInjectionLbl = StatisticRow(GroupBox1, "Injection :", "OriginalInjectionLbl", 1);
-    OriginalMeasureLbl = StatisticRow(GroupBox1, "Measure :", "OriginalMeasureLbl", 2);
-    GroupBox2 = new QGroupBox("Optimized sequence statistics", this);
-    GroupBox2->setObjectName("GroupBox2");
-    Stretch(GroupBox2, 10, 270, 323, 81);
-    OptimizedQuadMaxLbl = StatisticRow(GroupBox2, "Quad. number :", "OptimizedQuadMaxLbl", 0);
-    OptimizedStepCountLbl =
-        StatisticRow(GroupBox2, "Number of injection :", "OptimizedStepCountLbl", 1);
-    OptimizedChanUsedLbl =
-        StatisticRow(GroupBox2, "Number of channels finally used :", "OptimizedChanUsedLbl", 2);
-    OptimizedQuadByStepRatioLbl =
-        StatisticRow(GroupBox2, "Optimization gain :", "OptimizedQuadByStepRatioLbl", 3);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(BitBtnOpenFile);
+    layout->addLayout(BuildPathRows());
+    layout->addWidget(CheckBoxDummyQuad);
+    layout->addWidget(CheckBoxSortList);
+    layout->addLayout(BuildChannelRow());
+    layout->addWidget(BuildRunRow());
+    layout->addWidget(BuildOriginalStatistics());
+    layout->addWidget(BuildOptimizedStatistics());
+    layout->addStretch();
 
     SetOptionsEnabled(false);
     ShowProceed(false);
@@ -146,26 +99,86 @@ void TMainFrm::BuildControls() {
     connect(CSpinEditChannels, &QSpinBox::valueChanged, this, [this] { OptionChanged(); });
 }
 
-void TMainFrm::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    const int extra = width() - kDesignWidth;
-    for (auto [control, designWidth] : stretching_)
-        control->resize(designWidth + extra, control->height());
-    ShowPaths();
+QLayout* TMainFrm::BuildPathRows() {
+    StaticTextInputFile = new TPathLabel("StaticTextInputFile");
+    StaticTextOutputFile = new TPathLabel("StaticTextOutputFile");
+    StaticTextOutputLineFile = new TPathLabel("StaticTextOutputLineFile");
+    auto* rows = new QGridLayout;
+    rows->addWidget(Caption("Input file :", "Label1"), 0, 0);
+    rows->addWidget(StaticTextInputFile, 0, 1);
+    rows->addWidget(Caption("Output files :", "Label2"), 1, 0);
+    rows->addWidget(StaticTextOutputFile, 1, 1);
+    rows->addWidget(StaticTextOutputLineFile, 2, 1);
+    rows->setColumnStretch(1, 1);
+    return rows;
+}
+
+QLayout* TMainFrm::BuildChannelRow() {
+    CSpinEditChannels = new QSpinBox;
+    CSpinEditChannels->setObjectName("CSpinEditChannels");
+    CSpinEditChannels->setRange(2, 10);
+    CSpinEditChannels->setValue(10);
+    // Arrows only: a typed value would change the options without a click.
+    if (auto* edit = CSpinEditChannels->findChild<QLineEdit*>()) edit->setReadOnly(true);
+    auto* row = new QHBoxLayout;
+    row->addWidget(Caption("Set the maximum number of channels to be used (2 to 10) :", "Label3"));
+    row->addStretch();
+    row->addWidget(CSpinEditChannels);
+    return row;
+}
+
+// Proceed and the Stop-and-gauge row share one place: whichever is shown
+// stands there.
+QWidget* TMainFrm::BuildRunRow() {
+    BitBtnStop = Button("Stop", "BitBtnStop");
+    CGauge = new QProgressBar;
+    CGauge->setObjectName("CGauge");
+    CGauge->setFormat("%p%");
+    QFont bold = CGauge->font();
+    bold.setBold(true);
+    CGauge->setFont(bold);
+    progressRow_ = new QWidget;
+    auto* progress = new QHBoxLayout(progressRow_);
+    progress->setContentsMargins(0, 0, 0, 0);
+    progress->addWidget(BitBtnStop);
+    progress->addWidget(CGauge, 1);
+
+    BitBtnProceed = Button("Proceed", "BitBtnProceed");
+    auto* place = new QWidget;
+    auto* cell = new QGridLayout(place);
+    cell->setContentsMargins(0, 0, 0, 0);
+    cell->addWidget(progressRow_, 0, 0);
+    cell->addWidget(BitBtnProceed, 0, 0);
+    return place;
+}
+
+QGroupBox* TMainFrm::BuildOriginalStatistics() {
+    GroupBox1 = new QGroupBox("Original sequence statistics");
+    GroupBox1->setObjectName("GroupBox1");
+    auto* rows = new QFormLayout(GroupBox1);
+    OriginalQuadMaxLbl = StatisticRow(rows, "Quad. number :", "OriginalQuadMaxLbl");
+    OriginalInjectionLbl = StatisticRow(rows, "Injection :", "OriginalInjectionLbl");
+    OriginalMeasureLbl = StatisticRow(rows, "Measure :", "OriginalMeasureLbl");
+    return GroupBox1;
+}
+
+QGroupBox* TMainFrm::BuildOptimizedStatistics() {
+    GroupBox2 = new QGroupBox("Optimized sequence statistics");
+    GroupBox2->setObjectName("GroupBox2");
+    auto* rows = new QFormLayout(GroupBox2);
+    OptimizedQuadMaxLbl = StatisticRow(rows, "Quad. number :", "OptimizedQuadMaxLbl");
+    OptimizedStepCountLbl = StatisticRow(rows, "Number of injection :", "OptimizedStepCountLbl");
+    OptimizedChanUsedLbl =
+        StatisticRow(rows, "Number of channels finally used :", "OptimizedChanUsedLbl");
+    OptimizedQuadByStepRatioLbl =
+        StatisticRow(rows, "Optimization gain :", "OptimizedQuadByStepRatioLbl");
+    return GroupBox2;
 }
 
 void TMainFrm::ShowPaths() {
-    const std::pair<QLabel*, QString*> shown[] = {{StaticTextInputFile, &inputPath_},
-                                                  {StaticTextOutputFile, &outputPath_},
-                                                  {StaticTextOutputLineFile, &linePath_}};
-    for (auto [label, path] : shown) {
-        const QFontMetrics metrics(label->font());
-        const int room = label->width() - 4;
-        label->setText(
-            QString::fromStdString(ElidePath(path->toStdString(), [&](const std::string& text) {
-                return metrics.horizontalAdvance(QString::fromStdString(text)) <= room;
-            })));
-    }
+    StaticTextInputFile->SetPath(inputPath_);
+    StaticTextOutputFile->SetPath(outputPath_);
+    StaticTextOutputLineFile->SetPath(linePath_);
 }
 
 void TMainFrm::ClearOriginalStatistics() {
@@ -198,7 +211,7 @@ void TMainFrm::SetOptionsEnabled(bool enabled) {
 void TMainFrm::ShowProceed(bool enabled) {
     BitBtnProceed->setEnabled(enabled);
     BitBtnProceed->show();
-    BitBtnProceed->raise();
+    progressRow_->hide();
 }
 
 TOptimizerOptions TMainFrm::Options() const {
@@ -235,6 +248,7 @@ void TMainFrm::BitBtnProceedClick() {
     SetOptionsEnabled(false);
     CGauge->setValue(CGauge->minimum());
     BitBtnProceed->hide();
+    progressRow_->show();
     BitBtnStop->setEnabled(true);
     stopRequested_ = false;
     Pump();

@@ -2,6 +2,7 @@
 
 #include "optimizer/optimizer_state.h"
 #include "optimizer/optimizer_ui.h"
+#include "path_label.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -44,12 +45,13 @@ public:
     bool StopRequested() override { return stopRequested_; }
     TMessages& Messages() override { return *messages_; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void BuildControls();
-    void Stretch(QWidget* control, int left, int top, int width, int height);
+    QLayout* BuildPathRows();
+    QLayout* BuildChannelRow();
+    QWidget* BuildRunRow();
+    QGroupBox* BuildOriginalStatistics();
+    QGroupBox* BuildOptimizedStatistics();
     void ShowPaths();
     void ShowStatistics(const TOptimizerState& state);
     void ClearOriginalStatistics();
@@ -59,14 +61,16 @@ private:
     TOptimizerOptions Options() const;
 
     QPushButton* BitBtnOpenFile;
-    QLabel* StaticTextInputFile;
-    QLabel* StaticTextOutputFile;
-    QLabel* StaticTextOutputLineFile;
+    TPathLabel* StaticTextInputFile;
+    TPathLabel* StaticTextOutputFile;
+    TPathLabel* StaticTextOutputLineFile;
     QCheckBox* CheckBoxDummyQuad;
     QCheckBox* CheckBoxSortList;
     QSpinBox* CSpinEditChannels;
     QPushButton* BitBtnStop;
     QProgressBar* CGauge;
+    // Stop and the gauge, which Proceed stands in place of while shown.
+    QWidget* progressRow_;
     QPushButton* BitBtnProceed;
     QGroupBox* GroupBox1;
     QGroupBox* GroupBox2;
@@ -78,8 +82,6 @@ private:
     QLabel* OptimizedChanUsedLbl;
     QLabel* OptimizedQuadByStepRatioLbl;
 
-    // Controls that widen with the window, with their designed width.
-    std::vector<std::pair<QWidget*, int>> stretching_;
     std::unique_ptr<TMessages> ownMessages_;
     TMessages* messages_;
     TFileChooser chooser_;

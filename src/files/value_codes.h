@@ -2,8 +2,8 @@
 
 // The codes the instruments (and the processing package, through the
 // configuration export) use for the acquisition settings of a sequence.
-// Header-only so that the core library can use them without the
-// communication library.
+// They live with the files because the exports need them and the
+// instrument link already builds on this layer.
 
 #include <array>
 #include <cstdint>

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+struct TChartColour {
+    uint8_t R;
+    uint8_t G;
+    uint8_t B;
+    friend bool operator==(const TChartColour&, const TChartColour&) = default;
+};
+
+inline constexpr TChartColour kLime{0, 255, 0};
+inline constexpr TChartColour kYellow{255, 255, 0};
+inline constexpr TChartColour kBlue{0, 0, 255};
+inline constexpr TChartColour kFuchsia{255, 0, 255};
+inline constexpr TChartColour kGray{128, 128, 128};
+inline constexpr TChartColour kOverlapRed{255, 0, 0};
+inline constexpr TChartColour kOverlapWhite{255, 255, 255};
+
+// Colour codes 0..3 are the dipole lengths; any other code is gray, the
+// colour of an electrode the sequence does not use.
+TChartColour ColourOfCode(int colourCode);
+
+enum class TPointerStyle { Triangle, Circle, Rectangle, DownTriangle, Diamond };
+
+struct TPointer {
+    TPointerStyle Style;
+    int Size; // half width and half height in pixels
+};
+
+// Levels of one length differ by series and so by pointer shape.
+TPointer PointerOfSeries(int seriesNo);
+
+struct TChartPoint {
+    float X;
+    float Y;
+    TChartColour Colour;
+    std::string Label;
+};
+
+struct TChartSeries {
+    TPointer Pointer;
+    std::vector<TChartPoint> Points;
+    // Abscissas already in the series, so that overlap marking does not
+    // rescan the series at every point.
+    std::unordered_set<float> Abscissas;
+};
+
+struct TChartBounds {
+    float MinX;
+    float MaxX;
+    float MinY;
+    float MaxY;
+    bool Empty() const { return MinX > MaxX; }
+};
+
+// What the pseudo-section chart holds: series numbered from 1, the points
+// added since the last clear, the title and the direction of the depth axis.
+class TChartModel {
+public:
+    // Throws std::out_of_range for a series number below 1 and
+    // std::invalid_argument for a coordinate that is not a finite number,
+    // which would leave no extent to draw.
+    void AddPoint(int seriesNo, int colourCode, float x, float y, const std::string& label,
+                  bool invertDepthAxis);
+    void Clear();
+
+    const std::vector<TChartSeries>& Series() const { return series_; }
+    int PointCount() const { return pointCount_; }
+    const std::string& Title() const { return title_; }
+    bool DepthAxisInverted() const { return depthAxisInverted_; }
+    // The smallest box around every point; Empty() when there is none.
+    TChartBounds Bounds() const { return bounds_; }
+
+private:
+    TChartColour OverlapColour(const TChartSeries& series, float x, TChartColour colour) const;
+
+    std::vector<TChartSeries> series_;
+    int pointCount_ = 0;
+    std::string title_ = " ";
+    bool depthAxisInverted_ = false;
+    TChartBounds bounds_ = EmptyBounds();
+
+    static TChartBounds EmptyBounds();
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "chart_model.h"
+#include "model/generation.h"
+
+// A chart model that generation and DrawSequence draw into without any
+// window: for the command line's plot and for measuring.
+class TChartModelSink : public TQuadripoleSink {
+public:
+    explicit TChartModelSink(int view = 0) : view_(view) {}
+
+    void ClearChart() override { model_.Clear(); }
+    int CurrentView() const override { return view_; }
+    void AddPoint(int seriesNo, int colourCode, float x, float y, const std::string& label,
+                  bool invertDepthAxis) override {
+        model_.AddPoint(seriesNo, colourCode, x, y, label, invertDepthAxis);
+    }
+
+    const TChartModel& Model() const { return model_; }
+
+private:
+    TChartModel model_;
+    int view_;
+};

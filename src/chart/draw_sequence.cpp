@@ -1,0 +1,50 @@
+#include "draw_sequence.h"
+
+#include "chart_texts.h"
+#include "model/geometry.h"
+#include "model/texts.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+constexpr int kNotUsedColour = 5;
+
+void DrawCable(const TSequence& s, TQuadripoleSink& chart) {
+    for (int n = 1; n <= kMaxElectrodeNumber; ++n) {
+        const TElectrode& e = s.Electrodes[n];
+        const TSegment* segment = s.Cable.SegmentOf(n);
+        if (!e.IsListed() || segment == nullptr) continue;
+        const std::string label = std::to_string(n) + " / " + segment->Name();
+        if (e.Kind == ekActive)
+            chart.AddPoint(1, s.Cable.SegmentIndexOf(n) % 4, e.X, e.Y, label, false);
+        else
+            chart.AddPoint(2, kNotUsedColour, e.X, e.Y, label, false);
+    }
+}
+
+void DrawQuadripole(const TSequence& s, const TQuadripole& q, TQuadripoleSink& chart) {
+    const int length = q.SpacingIndex;
+    chart.AddPoint(q.Level * (length + 1), length, QuadripoleAbscissa(s, q, akPlotPosition),
+                   PseudoDepth(s, q, chart.CurrentView()), QuadripoleLabel(q, "-"), true);
+}
+
+} // namespace
+
+void DrawSequence(const TSequence& s, TQuadripoleSink& chart, TMessages& messages) {
+    chart.ClearChart();
+    if (chart.CurrentView() == kCableView) {
+        DrawCable(s, chart);
+        return;
+    }
+    const int count = std::min(s.NbQuadripole, kMaxQuadripoles);
+    for (int i = 0; i < count; ++i) {
+        try {
+            DrawQuadripole(s, s.Quadripoles[i], chart);
+        } catch (const std::exception&) {
+            messages.Tell("Error on Quadripole " + std::to_string(i));
+            return;
+        }
+    }
+}

@@ -1,0 +1,58 @@
+#include "plot_mapping.h"
+
+#include <cmath>
+
+namespace {
+
+TAxisRange Padded(double min, double max) {
+    const double span = max - min;
+    const double margin = span > 0 ? span * 0.05 : std::max(1.0, std::fabs(min) * 0.1);
+    return {min - margin, max + margin};
+}
+
+double ReadableStep(double span, int maxTicks) {
+    const double raw = span / std::max(1, maxTicks);
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double factor : {1.0, 2.0, 5.0})
+        if (factor * power >= raw) return factor * power;
+    return 10.0 * power;
+}
+
+} // namespace
+
+TDataWindow FullWindow(const TChartBounds& bounds) {
+    if (bounds.Empty()) return {{0, 1}, {0, 1}};
+    return {Padded(bounds.MinX, bounds.MaxX), Padded(bounds.MinY, bounds.MaxY)};
+}
+
+std::vector<double> AxisTicks(const TAxisRange& range, int maxTicks) {
+    std::vector<double> ticks;
+    if (!(range.Span() > 0) || !std::isfinite(range.Span())) return ticks;
+    const double step = ReadableStep(range.Span(), maxTicks);
+    for (double n = std::ceil(range.Min / step - 1e-9); n * step <= range.Max + step * 1e-9; n += 1)
+        ticks.push_back(n * step == 0 ? 0.0 : n * step);
+    return ticks;
+}
+
+TPlotMapping::TPlotMapping(const TDataWindow& window, double left, double top, double width,
+                           double height, bool inverted)
+    : window_(window), left_(left), top_(top), width_(width), height_(height), inverted_(inverted) {
+}
+
+double TPlotMapping::PixelX(double x) const {
+    return left_ + (x - window_.X.Min) / window_.X.Span() * width_;
+}
+
+double TPlotMapping::PixelY(double y) const {
+    const double fraction = (y - window_.Y.Min) / window_.Y.Span();
+    return inverted_ ? top_ + fraction * height_ : top_ + (1 - fraction) * height_;
+}
+
+double TPlotMapping::ValueX(double pixelX) const {
+    return window_.X.Min + (pixelX - left_) / width_ * window_.X.Span();
+}
+
+double TPlotMapping::ValueY(double pixelY) const {
+    const double fraction = (pixelY - top_) / height_;
+    return window_.Y.Min + (inverted_ ? fraction : 1 - fraction) * window_.Y.Span();
+}

@@ -1,0 +1,191 @@
+#include "chart_painter.h"
+
+#include "chart/chart_texts.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace {
+
+constexpr int kMinorTicks = 5;
+
+// As many ticks as their labels leave room for, whatever the font and size.
+int XTickRoom(const QRectF& area, const QFontMetricsF& metrics) {
+    return std::max(
+        2, static_cast<int>(area.width() / (metrics.horizontalAdvance("-00000.00") * 1.5)));
+}
+
+int YTickRoom(const QRectF& area, const QFontMetricsF& metrics) {
+    return std::max(2, static_cast<int>(area.height() / (metrics.height() * 2.5)));
+}
+
+QColor QtColour(const TChartColour& c) {
+    return QColor(c.R, c.G, c.B);
+}
+
+QString LabelText(double value) {
+    return QString::fromStdString(AxisLabelText(value));
+}
+
+// Pixel sizes are screen pixels; a printer or a PDF has many more per inch.
+double PixelScale(const QPainter& painter) {
+    return std::max(1.0, painter.device()->logicalDpiX() / 96.0);
+}
+
+double WidestLabel(const QFontMetricsF& metrics, const std::vector<double>& ticks) {
+    double widest = metrics.horizontalAdvance("0");
+    for (double t : ticks)
+        widest = std::max(widest, metrics.horizontalAdvance(LabelText(t)));
+    return widest;
+}
+
+struct TLayout {
+    QRectF Plot;
+    QRectF Title;
+};
+
+TLayout LayOut(const QRectF& area, const QFontMetricsF& metrics, const QFontMetricsF& titleMetrics,
+               const std::vector<double>& yTicks, double scale) {
+    const double gap = 6 * scale;
+    const double left = area.left() + gap + WidestLabel(metrics, yTicks) + gap;
+    const QRectF title(area.left(), area.top() + gap / 2, area.width() - gap,
+                       titleMetrics.height());
+    const double top = title.bottom() + gap;
+    const double bottom = area.bottom() - gap - metrics.height() - gap;
+    const double right = area.right() - gap - metrics.horizontalAdvance("00000") / 2;
+    return {QRectF(QPointF(left, top), QPointF(right, bottom)), title};
+}
+
+void PaintXAxis(QPainter& painter, const TPlotMapping& mapping, const QRectF& plot,
+                const std::vector<double>& ticks, double scale) {
+    const QFontMetricsF metrics(painter.font());
+    const double tick = 4 * scale;
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        const double x = mapping.PixelX(ticks[i]);
+        painter.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + tick));
+        const QString text = LabelText(ticks[i]);
+        const double width = metrics.horizontalAdvance(text);
+        painter.drawText(QPointF(x - width / 2, plot.bottom() + tick + metrics.ascent()), text);
+        if (i + 1 == ticks.size()) break;
+        const double step = (ticks[i + 1] - ticks[i]) / (kMinorTicks + 1);
+        for (int m = 1; m <= kMinorTicks; ++m) {
+            const double mx = mapping.PixelX(ticks[i] + m * step);
+            painter.drawLine(QPointF(mx, plot.bottom()), QPointF(mx, plot.bottom() + tick / 2));
+        }
+    }
+}
+
+void PaintYAxis(QPainter& painter, const TPlotMapping& mapping, const QRectF& plot,
+                const std::vector<double>& ticks, double scale) {
+    const QFontMetricsF metrics(painter.font());
+    const double tick = 4 * scale;
+    for (double t : ticks) {
+        const double y = mapping.PixelY(t);
+        painter.drawLine(QPointF(plot.left() - tick, y), QPointF(plot.left(), y));
+        const QString text = LabelText(t);
+        const double width = metrics.horizontalAdvance(text);
+        painter.drawText(QPointF(plot.left() - tick - 2 * scale - width,
+                                 y + (metrics.ascent() - metrics.descent()) / 2),
+                         text);
+    }
+}
+
+void PaintGrid(QPainter& painter, const TPlotMapping& mapping, const QRectF& plot,
+               const std::vector<double>& xTicks, const std::vector<double>& yTicks) {
+    painter.setPen(QPen(QColor(200, 200, 200), 0, Qt::DotLine));
+    for (double t : xTicks)
+        painter.drawLine(QPointF(mapping.PixelX(t), plot.top()),
+                         QPointF(mapping.PixelX(t), plot.bottom()));
+    for (double t : yTicks)
+        painter.drawLine(QPointF(plot.left(), mapping.PixelY(t)),
+                         QPointF(plot.right(), mapping.PixelY(t)));
+}
+
+void PaintPointer(QPainter& painter, TPointerStyle style, QPointF c, double r) {
+    switch (style) {
+    case TPointerStyle::Circle:
+        painter.drawEllipse(c, r, r);
+        return;
+    case TPointerStyle::Rectangle:
+        painter.drawRect(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r));
+        return;
+    case TPointerStyle::Triangle: {
+        const std::array<QPointF, 3> p{
+            {{c.x(), c.y() - r}, {c.x() + r, c.y() + r}, {c.x() - r, c.y() + r}}};
+        painter.drawPolygon(p.data(), 3);
+        return;
+    }
+    case TPointerStyle::DownTriangle: {
+        const std::array<QPointF, 3> p{
+            {{c.x() - r, c.y() - r}, {c.x() + r, c.y() - r}, {c.x(), c.y() + r}}};
+        painter.drawPolygon(p.data(), 3);
+        return;
+    }
+    case TPointerStyle::Diamond: {
+        const std::array<QPointF, 4> p{
+            {{c.x(), c.y() - r}, {c.x() + r, c.y()}, {c.x(), c.y() + r}, {c.x() - r, c.y()}}};
+        painter.drawPolygon(p.data(), 4);
+        return;
+    }
+    }
+}
+
+void PaintSeries(QPainter& painter, const TPlotMapping& mapping, const TChartSeries& series,
+                 const QRectF& visible, double scale) {
+    const double r = PointerReach(series.Pointer) * scale;
+    const QRectF reach = visible.adjusted(-r, -r, r, r);
+    std::optional<TChartColour> brush;
+    for (const TChartPoint& point : series.Points) {
+        const QPointF c(mapping.PixelX(point.X), mapping.PixelY(point.Y));
+        if (!reach.contains(c)) continue;
+        if (brush != point.Colour) {
+            painter.setBrush(QtColour(point.Colour));
+            brush = point.Colour;
+        }
+        PaintPointer(painter, series.Pointer.Style, c, r);
+    }
+}
+
+} // namespace
+
+double PointerReach(const TPointer& pointer) {
+    return pointer.Size + 0.5;
+}
+
+TPlotMapping PaintChart(QPainter& painter, const QRectF& area, const TChartModel& model,
+                        const TDataWindow& window) {
+    const double scale = PixelScale(painter);
+    QFont font(painter.font(), painter.device());
+    painter.setFont(font);
+    QFont titleFont(font);
+    titleFont.setBold(true);
+    const QFontMetricsF metrics(font);
+    const std::vector<double> xTicks = AxisTicks(window.X, XTickRoom(area, metrics));
+    const std::vector<double> yTicks = AxisTicks(window.Y, YTickRoom(area, metrics));
+    const TLayout layout = LayOut(area, metrics, QFontMetricsF(titleFont), yTicks, scale);
+    const TPlotMapping mapping(window, layout.Plot.left(), layout.Plot.top(), layout.Plot.width(),
+                               layout.Plot.height(), model.DepthAxisInverted());
+
+    painter.save();
+    painter.fillRect(area, Qt::white);
+    painter.setFont(titleFont);
+    painter.setPen(Qt::black);
+    painter.drawText(layout.Title, Qt::AlignRight | Qt::AlignVCenter,
+                     QString::fromStdString(model.Title()));
+    painter.setFont(font);
+    PaintGrid(painter, mapping, layout.Plot, xTicks, yTicks);
+    painter.setPen(QPen(Qt::black, 0));
+    painter.drawLine(layout.Plot.bottomLeft(), layout.Plot.bottomRight());
+    painter.drawLine(layout.Plot.topLeft(), layout.Plot.bottomLeft());
+    PaintXAxis(painter, mapping, layout.Plot, xTicks, scale);
+    PaintYAxis(painter, mapping, layout.Plot, yTicks, scale);
+    painter.setClipRect(layout.Plot);
+    for (const TChartSeries& series : model.Series())
+        PaintSeries(painter, mapping, series, layout.Plot, scale);
+    painter.restore();
+    return mapping;
+}

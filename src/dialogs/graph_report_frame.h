@@ -1,0 +1,79 @@
+#pragma once
+
+#include "chart/chart_model.h"
+#include "common/file_status.h"
+#include "model/generation.h"
+#include "model/sequence.h"
+
+#include <QPrinter>
+#include <QWidget>
+#include <filesystem>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QToolButton;
+class TChartArea;
+class TMessages;
+
+// The pseudo-section chart: a tool bar (view list, undo zoom, print, save
+// image, the readout and a button the hosting window gives an action) over
+// the plot. Generation draws into it point by point; DrawSequence redraws a
+// whole sequence for the chosen view.
+class TGraphReportFrame : public QWidget, public TQuadripoleSink {
+    Q_OBJECT
+public:
+    explicit TGraphReportFrame(QWidget* parent = nullptr);
+    ~TGraphReportFrame() override;
+
+    // Throws std::out_of_range for a series number below 1.
+    void AddPoint(int seriesNo, int colourCode, float x, float y, const std::string& label,
+                  bool invertDepthAxis) override;
+    void ClearChart() override;
+    int CurrentView() const override { return currentView_; }
+    void DrawSequence(const TSequence& s);
+
+    // Where "Error on Quadripole" and file errors go; message boxes unless
+    // the host or a test gives its own.
+    void SetMessages(TMessages& messages) { messages_ = &messages; }
+    // Gives ToolButton7 the host's action and shows it.
+    void SetToolButton7Action(QAction* action);
+
+    const TChartModel& Model() const { return model_; }
+    TChartArea* Chart() const { return chart_; }
+    // The text of the hint last shown; empty while no point is under the mouse.
+    const QString& HintText() const { return hint_; }
+    // Prints the chart on the printer in landscape and puts the printer's
+    // orientation back.
+    void PrintChart(QPrinter& printer);
+    // Saves what the chart shows as .png, .svg or .pdf.
+    TFileStatus SaveImage(const std::filesystem::path& path);
+
+signals:
+    // After CurrentView changed; the host redraws.
+    void ViewChanged(int view);
+
+private slots:
+    void ComboBox1Change(int index);
+    void ToolButton2Click();
+    void ToolButton3Click();
+    void SaveImageBtnClick();
+    void Chart1HintFound(const QString& hint, const QString& readout, QPoint globalPos);
+    void Chart1HintCleared();
+
+private:
+    QWidget* MakeToolBar();
+
+    TChartModel model_;
+    int currentView_ = 0;
+    QString hint_;
+    std::unique_ptr<TMessages> ownMessages_;
+    TMessages* messages_;
+    QPrinter printer_;
+    QComboBox* comboBox1_ = nullptr;
+    QLabel* readout_ = nullptr;
+    QToolButton* toolButton7_ = nullptr;
+    QAction* toolButton7Slot_ = nullptr; // where the tool bar holds ToolButton7
+    TChartArea* chart_ = nullptr;
+};

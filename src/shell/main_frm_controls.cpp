@@ -1,0 +1,286 @@
+// The main window's menus, tool bars and set box. Commands whose work comes
+// with a later piece of the program are present and disabled.
+#include "dialogs/graph_report_frame.h"
+#include "shell/main_frm.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* Label(QWidget* parent, const QString& text, const char* name = nullptr) {
+    auto* label = new QLabel(text, parent);
+    if (name) label->setObjectName(name);
+    return label;
+}
+
+// The values of the sequence bar, in navy.
+QLabel* ValueLabel(QWidget* parent, const char* name) {
+    QLabel* label = Label(parent, {}, name);
+    label->setStyleSheet("color: navy;");
+    label->setMinimumWidth(label->fontMetrics().averageCharWidth() * 12);
+    return label;
+}
+
+QToolButton* SpeedButton(QWidget* parent, const char* name, const QString& text,
+                         const QString& hint, QStyle::StandardPixmap picture) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setToolTip(hint);
+    button->setIcon(parent->style()->standardIcon(picture));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    button->setEnabled(false);
+    return button;
+}
+
+} // namespace
+
+void TMainFrm::BuildControls() {
+    BuildMenus();
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(BuildToolPanel());
+    layout->addWidget(BuildSetBox());
+    layout->addWidget(BuildSequenceBar());
+    layout->addWidget(BuildChartPlace(), 1);
+    setCentralWidget(central);
+    resize(800, 619);
+}
+
+QAction* TMainFrm::AddCommand(QMenu* menu, const char* name, const QString& text) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(name);
+    action->setEnabled(false);
+    return action;
+}
+
+void TMainFrm::BuildMenus() {
+    QMenu* set = menuBar()->addMenu("Set of Sequences");
+    set->setObjectName("SetofSequences1");
+    AddCommand(set, "NewSeq", "New")->setToolTip("Create a new set of sequences");
+    AddCommand(set, "OpenSeq", "Open...")->setToolTip("Open a set of sequences");
+    AddCommand(set, "SaveSeq", "Save")->setToolTip("Save a set of sequences");
+    Saveas1 = AddCommand(set, "Saveas1", "Save as...");
+    QMenu* upload = set->addMenu("Upload");
+    upload->setObjectName("Upload1");
+    AddCommand(upload, "VortanUpLoad", "Vortan Zentil,T5,T6");
+    AddCommand(upload, "VortanTamsaKor1", "Vortan Kor, Tamsa Kor");
+    QMenu* exports = set->addMenu("Export");
+    exports->setObjectName("Export1");
+    AddCommand(exports, "Dexlan1", "Dexlan");
+    AddCommand(exports, "Spreadsheet1", "Spreadsheet");
+    AddCommand(exports, "Seq1", "Seq");
+    QMenu* separator = exports->addMenu("Spreadsheet separator");
+    separator->setObjectName("Spreadsheetseparator1");
+    separatorGroup_ = new QActionGroup(this);
+    auto addSeparator = [&](const char* name, const QString& text, int code) {
+        QAction* entry = AddCommand(separator, name, text);
+        entry->setEnabled(true);
+        entry->setCheckable(true);
+        entry->setData(code);
+        separatorGroup_->addAction(entry);
+        return entry;
+    };
+    Comma1 = addSeparator("Comma1", "Comma", kCommaSeparator);
+    Space1 = addSeparator("Space1", "Space", kSpaceSeparator);
+    Tabulation1 = addSeparator("Tabulation1", "Tabulation", kTabSeparator);
+    connect(separatorGroup_, &QActionGroup::triggered, this,
+            [this](QAction* entry) { OpttionSpreadSheetClick(entry); });
+    QMenu* modem = set->addMenu("Kor Modem");
+    modem->setObjectName("KorModem1");
+    for (const auto& [name, text] : {std::pair{"Connect1", "Connect"},
+                                     {"Disconnect1", "Disconnect"},
+                                     {"Viewsequence1", "View sequence"},
+                                     {"Uploadsequence1", "Upload sequence"},
+                                     {"Startsequence1", "Start sequence"},
+                                     {"Deletesequence1", "Delete sequence"}})
+        AddCommand(modem, name, text);
+    set->addSeparator();
+    QAction* configuration = AddCommand(set, "Configuration1", "Configuration...");
+    configuration->setEnabled(true);
+    connect(configuration, &QAction::triggered, this, [this] { Configuration1Click(); });
+
+    QMenu* cable = menuBar()->addMenu("Cable");
+    cable->setObjectName("Cable1");
+    QAction* newCable = AddCommand(cable, "NewCable", "New");
+    newCable->setEnabled(true);
+    connect(newCable, &QAction::triggered, this, [this] { NewCableClick(); });
+    QAction* modifyCable = AddCommand(cable, "ModifyCable", "Modify...");
+    modifyCable->setEnabled(true);
+    connect(modifyCable, &QAction::triggered, this, [this] { ModifyCableClick(); });
+
+    QMenu* help = menuBar()->addMenu("Help");
+    help->setObjectName("Help1");
+    auto addHelp = [this](QMenu* menu, const char* name, const QString& text,
+                          void (TMainFrm::*handler)()) {
+        QAction* entry = AddCommand(menu, name, text);
+        entry->setEnabled(true);
+        connect(entry, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    };
+    addHelp(help, "HelponOrdanix1", "Help on Ordanix", &TMainFrm::HelponOrdanix1Click);
+    addHelp(help, "Helponarraytype1", "Help on array type", &TMainFrm::Helponarraytype1Click);
+    QMenu* web = help->addMenu("Kelm instruments on the web");
+    web->setObjectName("Kelminstrumentsontheweb1");
+    addHelp(web, "Homepage1", "Home page", &TMainFrm::Homepage1Click);
+    addHelp(web, "Productsupport1", "Product support", &TMainFrm::Productsupport1Click);
+    addHelp(web, "Lastupdate1", "Last update", &TMainFrm::Lastupdate1Click);
+    help->addSeparator();
+    addHelp(help, "About1", "About", &TMainFrm::About1Click);
+}
+
+// Two rows of tool buttons at the left, the port picture at the right.
+QWidget* TMainFrm::BuildToolPanel() {
+    auto* panel = new QWidget(this);
+    panel->setObjectName("Panel1");
+    auto* toolBar = new QToolBar(panel);
+    toolBar->setObjectName("ToolBar2");
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    const auto icon = [this](QStyle::StandardPixmap picture) {
+        return style()->standardIcon(picture);
+    };
+    for (const auto& [name, picture] : {std::pair{"NewSeq", QStyle::SP_FileIcon},
+                                        {"OpenSeq", QStyle::SP_DialogOpenButton},
+                                        {"SaveSeq", QStyle::SP_DialogSaveButton}}) {
+        QAction* command = findChild<QAction*>(name);
+        command->setIcon(icon(picture));
+        toolBar->addAction(command);
+    }
+    toolBar->addSeparator();
+    auto* upload = new QToolButton(toolBar);
+    upload->setObjectName("UpLoadBtn");
+    upload->setText("Upload");
+    upload->setToolTip("Upload a set of sequences");
+    upload->setIcon(icon(QStyle::SP_ArrowUp));
+    upload->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    upload->setEnabled(false);
+    toolBar->addWidget(upload);
+
+    StopUpLoadBtn = new QToolButton(panel);
+    StopUpLoadBtn->setObjectName("StopUpLoadBtn");
+    StopUpLoadBtn->setText("Stop upload");
+    StopUpLoadBtn->setToolTip("Stop upload");
+    StopUpLoadBtn->setIcon(icon(QStyle::SP_BrowserStop));
+    StopUpLoadBtn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    auto* progress = new QWidget(panel);
+    progress->setObjectName("Panel3");
+    UpLoadLbl = Label(progress, "Upload in progress ", "UpLoadLbl");
+    ProgressBar = new QProgressBar(progress);
+    ProgressBar->setObjectName("ProgressBar");
+    ProgressBar->setRange(0, 100);
+    auto* progressLayout = new QVBoxLayout(progress);
+    progressLayout->setContentsMargins(0, 0, 0, 0);
+    progressLayout->addWidget(UpLoadLbl);
+    progressLayout->addWidget(ProgressBar);
+    auto* secondRow = new QHBoxLayout;
+    secondRow->addWidget(StopUpLoadBtn);
+    secondRow->addWidget(progress, 1);
+
+    auto* portPanel = new QWidget(panel);
+    portPanel->setObjectName("Panel2");
+    Image2 = new QLabel(portPanel);
+    Image2->setObjectName("Image2");
+    Image2->setFixedSize(Image2->fontMetrics().height() * 5,
+                         Image2->fontMetrics().height() * 5 / 2);
+    auto* portLayout = new QVBoxLayout(portPanel);
+    portLayout->addWidget(Image2, 0, Qt::AlignCenter);
+
+    auto* rows = new QVBoxLayout;
+    rows->addWidget(toolBar);
+    rows->addLayout(secondRow);
+    auto* layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->addLayout(rows);
+    layout->addStretch(1);
+    layout->addWidget(portPanel);
+    return panel;
+}
+
+// The list of the set with its buttons, the comment and the program's picture.
+QWidget* TMainFrm::BuildSetBox() {
+    auto* box = new QGroupBox(this);
+    box->setObjectName("GroupBox4");
+    box->setToolTip("Set of sequences");
+    auto* list = new QListWidget(box);
+    list->setObjectName("SequenceListBox");
+    list->setToolTip("Sequence");
+    auto* position = new QHBoxLayout;
+    position->addWidget(Label(box, "#", "Label1"));
+    position->addWidget(Label(box, {}, "NbOfSequenceLbl"), 1);
+    auto* listColumn = new QVBoxLayout;
+    listColumn->addLayout(position);
+    listColumn->addWidget(list);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(
+        SpeedButton(box, "NewSeqBtn", "New", "create and add a sequence", QStyle::SP_FileIcon));
+    buttons->addWidget(SpeedButton(box, "ImportSeqBtn", "Open", "Open or Import and add a sequence",
+                                   QStyle::SP_DirOpenIcon));
+    buttons->addWidget(SpeedButton(box, "ModifySeqBtn", "Modify", "Modify the selected sequence",
+                                   QStyle::SP_FileDialogContentsView));
+    buttons->addWidget(SpeedButton(box, "DeleteSeqBtn", "Delete", "Delete the selected sequence",
+                                   QStyle::SP_TrashIcon));
+    buttons->addStretch(1);
+
+    auto* comment = new QPlainTextEdit(box);
+    comment->setObjectName("Memo1");
+    auto* commentColumn = new QVBoxLayout;
+    commentColumn->addWidget(Label(box, "Comments :", "Label2"));
+    commentColumn->addWidget(comment);
+
+    auto* picture = Label(box, {}, "Image1");
+    picture->setPixmap(QIcon(":/shell/ordanix2.svg").pixmap(64, 64));
+
+    auto* layout = new QHBoxLayout(box);
+    layout->addLayout(listColumn, 2);
+    layout->addLayout(buttons);
+    layout->addLayout(commentColumn, 3);
+    layout->addWidget(picture, 0, Qt::AlignTop);
+    box->setMaximumHeight(box->fontMetrics().lineSpacing() * 14);
+    return box;
+}
+
+QWidget* TMainFrm::BuildSequenceBar() {
+    auto* bar = new QToolBar(this);
+    bar->setObjectName("ToolBar1");
+    auto* view = new QToolButton(bar);
+    view->setObjectName("ToolButton6");
+    view->setToolTip("View this sequence");
+    view->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
+    view->setEnabled(false);
+    bar->addWidget(view);
+    bar->addSeparator();
+    for (const auto& [caption, name] : {std::pair{"Name :  ", "SequenceNameLbl"},
+                                        {"Spacing :  ", "SpacingLbl"},
+                                        {"Cable :  ", "CableLbl"}}) {
+        bar->addWidget(Label(bar, caption));
+        bar->addWidget(ValueLabel(bar, name));
+        bar->addSeparator();
+    }
+    return bar;
+}
+
+// The pseudo-section of the shown sequence; disabled until one is shown.
+QWidget* TMainFrm::BuildChartPlace() {
+    auto* chart = new TGraphReportFrame(this);
+    chart->setObjectName("TGraphReportFrame1");
+    chart->SetMessages(*messages_);
+    chart->setEnabled(false);
+    return chart;
+}

@@ -1,0 +1,117 @@
+#include "files/sequence_file.h"
+#include "model/generation.h"
+#include "model/line_fixture.h"
+#include "support/temp_folder.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlotCommand : public ::testing::Test {
+protected:
+    PlotCommand() {
+        auto s = line_fixture::MakeLine({.spacing = {5, 10, 0}, .levels = {0b1111, 0b11, 0}});
+        s->SetTitle("L1");
+        GenerateQuadripoles(*s, false);
+        line = *s;
+        EXPECT_TRUE(WriteSequenceFile(Path("L1.sqx"), line));
+    }
+
+    std::string Path(const std::string& name) const { return (folder / name).string(); }
+
+    // Runs the program with no display at all, as a script on a server would.
+    int Run(const std::string& arguments) {
+        const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u "
+                                                "QT_QPA_PLATFORM '") +
+                                    ORDANIX_CLI_PATH + "' plot " + arguments + " >'" +
+                                    Path("stdout") + "' 2>'" + Path("stderr") + "'";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string Text(const std::string& name) const {
+        std::ifstream in(Path(name), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    TTempFolder folder;
+    TSequence line;
+};
+
+// Width and height from a PNG's header.
+std::pair<int, int> PngSize(const std::string& png) {
+    const auto word = [&](std::size_t at) {
+        int value = 0;
+        for (std::size_t i = at; i < at + 4; ++i)
+            value = value * 256 + static_cast<unsigned char>(png[i]);
+        return value;
+    };
+    if (png.size() < 24 || png.compare(1, 3, "PNG") != 0) return {0, 0};
+    return {word(16), word(20)};
+}
+
+TEST_F(PlotCommand, DrawsEachKindOfPictureWithoutADisplay) {
+    ASSERT_EQ(Run("--from '" + Path("L1.sqx") + "' --view 2 --size 640x480 --out '" +
+                  Path("l1.png") + "'"),
+              0)
+        << Text("stderr");
+    EXPECT_EQ(PngSize(Text("l1.png")), std::make_pair(640, 480));
+    EXPECT_NE(Text("stdout").find("Investigation depth view, " + std::to_string(line.NbQuadripole) +
+                                  " points"),
+              std::string::npos)
+        << Text("stdout");
+    ASSERT_EQ(Run("--from '" + Path("L1.sqx") + "' --out '" + Path("l1.svg") + "' --quiet"), 0);
+    EXPECT_TRUE(Text("l1.svg").starts_with("<?xml"));
+    EXPECT_EQ(Text("stdout"), "");
+    ASSERT_EQ(Run("--from '" + Path("L1.sqx") + "' --sequence L1 --view 4 --out '" +
+                  Path("l1.pdf") + "'"),
+              0);
+    EXPECT_TRUE(Text("l1.pdf").starts_with("%PDF"));
+}
+
+TEST_F(PlotCommand, RefusesBadArgumentsAndWritesNothing) {
+    const std::string from = "--from '" + Path("L1.sqx") + "' ";
+    const std::string out = "--out '" + Path("x.png") + "'";
+    const struct {
+        std::string arguments;
+        std::string named;
+    } cases[] = {
+        {from + "--view 0 " + out, "--view"},
+        {from + "--view 5 " + out, "--view"},
+        {from + "--size 640 " + out, "--size"},
+        {from + "--size 50x480 " + out, "--size"},
+        {from + "--out '" + Path("x.bmp") + "'", "--out"},
+        {from, "--out"},
+        {out, "--from"},
+        {from + "--sequence L2 " + out, "L2"},
+        {"--from '" + Path("none.sqx") + "' " + out, "none.sqx"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.arguments), 2) << c.arguments;
+        EXPECT_NE(Text("stderr").find(c.named), std::string::npos) << Text("stderr");
+        EXPECT_FALSE(fs::exists(Path("x.png")));
+        EXPECT_FALSE(fs::exists(Path("x.bmp")));
+    }
+}
+
+TEST_F(PlotCommand, ASequenceThatCannotBeDrawnIsReportedAndNotPictured) {
+    line.Quadripoles[3].Level = 0;
+    ASSERT_TRUE(WriteSequenceFile(Path("Bad.sqx"), line));
+    EXPECT_EQ(Run("--from '" + Path("Bad.sqx") + "' --out '" + Path("bad.png") + "'"), 2);
+    EXPECT_NE(Text("stderr").find("Error on Quadripole 3"), std::string::npos) << Text("stderr");
+    EXPECT_FALSE(fs::exists(Path("bad.png")));
+}
+
+TEST_F(PlotCommand, APictureThatCannotBeWrittenFailsWithOne) {
+    EXPECT_EQ(Run("--from '" + Path("L1.sqx") + "' --out '" + Path("missing/l1.png") + "'"), 1);
+    EXPECT_NE(Text("stderr").find("l1.png"), std::string::npos) << Text("stderr");
+}
+
+} // namespace
