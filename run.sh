@@ -4,6 +4,7 @@
 #   ./run.sh ordanix-cli generate ...   the command line (--help without arguments)
 #   ./run.sh braidor [--batch FILE.txt ...]
 #   ./run.sh vortan-sim [--family 1|2 ...]   a simulated instrument
+#   ./run.sh linkprobe [--window]  the serial ports and USB serial converters
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
@@ -11,7 +12,7 @@ ordanix_build
 
 program="${1:-ordanix2}"
 case "$program" in
-    ordanix2|ordanix-cli|braidor|vortan-sim) if [ $# -gt 0 ]; then shift; fi ;;
+    ordanix2|ordanix-cli|braidor|vortan-sim|linkprobe) if [ $# -gt 0 ]; then shift; fi ;;
     -*|*/*|*.*) program=ordanix2 ;; # a file or an option for the window
 esac
 case "$program" in
@@ -24,7 +25,10 @@ case "$program" in
         exec build/apps/braidor/braidor "$@" ;;
     vortan-sim)
         exec build/apps/vortan-sim/vortan-sim "$@" ;;
+    linkprobe)
+        # beside the window program, which starts it from there
+        exec build/apps/ordanix2/linkprobe "$@" ;;
     *)
-        echo "run.sh: unknown program '$program' (available: ordanix2, ordanix-cli, braidor, vortan-sim)" >&2
+        echo "run.sh: unknown program '$program' (available: ordanix2, ordanix-cli, braidor, vortan-sim, linkprobe)" >&2
         exit 2 ;;
 esac
