@@ -21,7 +21,7 @@ int TLiveChartSink::CurrentView() const {
 void TLiveChartSink::AddPoint(int seriesNo, int colourCode, float x, float y,
                               const std::string& label, bool invertDepthAxis) {
     chart_.AddPoint(seriesNo, colourCode, x, y, label, invertDepthAxis);
-    if (sinceEvents_.elapsed() < kFrameMilliseconds) return;
+    if (sinceEvents_.isValid() && sinceEvents_.elapsed() < kFrameMilliseconds) return;
     QCoreApplication::processEvents();
-    sinceEvents_.restart();
+    sinceEvents_.start();
 }

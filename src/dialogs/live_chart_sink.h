@@ -8,11 +8,12 @@ class TGraphReportFrame;
 
 // Generation's drawing on a chart frame while the window stays live: every
 // point goes to the chart, and pending events (repaints, moves) are handled
-// about once per displayed frame, so long runs neither freeze the window nor
-// spend their time in the event loop.
+// at the first point (the window shows at once, even when generation is over
+// within a frame) and then about once per displayed frame, so long runs
+// neither freeze the window nor spend their time in the event loop.
 class TLiveChartSink : public TQuadripoleSink {
 public:
-    explicit TLiveChartSink(TGraphReportFrame& chart) : chart_(chart) { sinceEvents_.start(); }
+    explicit TLiveChartSink(TGraphReportFrame& chart) : chart_(chart) {}
 
     void ClearChart() override;
     int CurrentView() const override;

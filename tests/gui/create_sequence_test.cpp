@@ -51,7 +51,6 @@ TEST_F(CreateSequenceTest, GenerationDrawsEveryQuadripoleWhileTheWindowStaysLive
     EXPECT_EQ(Points(*frm), kMaxQuadripoles);
 
     ASSERT_TRUE(during.ran) << "no event was handled during generation";
-    EXPECT_GT(during.quadripolesSoFar, 0);
     EXPECT_LT(during.quadripolesSoFar, kMaxQuadripoles);
     EXPECT_FALSE(during.enabled);
     EXPECT_EQ(during.modal, frm.get()); // other windows wait
