@@ -8,6 +8,7 @@
 #include "dialogs/chart_area.h"
 #include "dialogs/chart_image.h"
 #include "dialogs/graph_report_frame.h"
+#include "offscreen_main.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -72,10 +73,5 @@ BENCHMARK(BM_SavePdf)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 
 #include "cable_option.h"
 #include "common/numbers.h"
+#include "model/dipole_lengths.h"
 #include "model/levels.h"
 #include "model/sequence.h"
 #include "model/texts.h"
@@ -101,18 +102,17 @@ void ParseSpacing(const std::string& text, TGenerateOptions& o) {
     if (parts.size() > 3) FailOption(option, text, "at most three lengths: A[,D2[,D3]]");
     o.A = DecimalOption(option, parts[0]);
     if (!(o.A > 0.001f)) FailOption(option, text, "the electrode spacing a must be above 0.001");
-    // The second and third lengths are offered as 2a..6a and 3a..9a.
-    const int lowest[] = {2, 3}, highest[] = {6, 9};
     o.LengthMultipliers.clear();
     for (size_t i = 1; i < parts.size(); ++i) {
+        const TLengthMultiples allowed = OtherLengthMultiples(static_cast<int>(i));
         const double ratio = DecimalOption(option, parts[i]) / double(o.A);
         const long multiple = std::lround(ratio);
-        if (std::fabs(ratio - double(multiple)) > 1e-4 || multiple < lowest[i - 1] ||
-            multiple > highest[i - 1])
+        if (std::fabs(ratio - double(multiple)) > 1e-4 || multiple < allowed.Lowest ||
+            multiple > allowed.Highest)
             FailOption(option, text,
                        "length " + std::to_string(i + 1) + " must be a whole multiple of a from " +
-                           std::to_string(lowest[i - 1]) + "a to " +
-                           std::to_string(highest[i - 1]) + "a");
+                           std::to_string(allowed.Lowest) + "a to " +
+                           std::to_string(allowed.Highest) + "a");
         o.LengthMultipliers.push_back(static_cast<int>(multiple));
     }
 }
@@ -168,7 +168,7 @@ void CheckCombination(const TGenerateOptions& o) {
     if (o.A == 0) throw TUsageError("--spacing is required");
     if (o.LevelMasks.empty()) throw TUsageError("--levels is required");
     const size_t lengths = 1 + o.LengthMultipliers.size();
-    if ((o.ArrayType == atPolePole || o.ArrayType == atWenner) && lengths > 1)
+    if (!TakesOtherLengths(o.ArrayType) && lengths > 1)
         throw TUsageError("--spacing: pole-pole and Wenner arrays take a single length");
     if (o.LevelMasks.size() != lengths)
         throw TUsageError("--levels: " + std::to_string(o.LevelMasks.size()) +

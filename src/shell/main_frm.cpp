@@ -4,11 +4,13 @@
 #include "comm/libftdi_d2xx.h"
 #include "comm/make_port.h"
 #include "common/ui/qt_messages.h"
+#include "dialogs/sequence_frm.h"
 #include "shell/about_box_frm.h"
 #include "shell/configuration_frm.h"
 #include "shell/help.h"
 #include "shell/port_picture_painter.h"
 #include "shell/qt_link_host.h"
+#include "shell/set_choosers.h"
 #include "shell/settings_store.h"
 
 #include <QAction>
@@ -24,7 +26,6 @@
 
 namespace {
 
-const char* const kDirectoryError = "Directory Error";
 const char* const kQuitWithoutSaving = "Quit without saving the set of sequences";
 const char* const kAreYouSure = "Are you sure ?";
 const char* const kSettingsCaption = "Settings";
@@ -78,7 +79,9 @@ TMainFrm::TMainFrm(const std::filesystem::path& dataFolder, std::vector<std::str
     usbWatch_.setInterval(kUsbWatchMs);
     connect(&usbWatch_, &QTimer::timeout, this, [this] { ShowPortImage(false); });
     BuildControls();
+    ConnectSetCommands();
     ReadSettings();
+    ApplyButtonStates();
     if (const std::optional<std::string> problem = CreateMissingFolders(folders_)) {
         messages_->ErrorBox(std::string(kDirectoryError) + "\n\n" + *problem, kDirectoryError);
         return;
@@ -111,6 +114,20 @@ void TMainFrm::TakeDefaultServices() {
     if (!services_.ShowHelpTopic) services_.ShowHelpTopic = ShowHelpTopic;
     if (!services_.EditCableSet) services_.EditCableSet = RunCableFrm;
     if (!services_.ChooseCableSetFile) services_.ChooseCableSetFile = ChooseCableSetToModify;
+    if (!services_.EditSequence)
+        services_.EditSequence = [this](QWidget* parent, TSequence& s, bool isNew, bool editable,
+                                        const TSequenceSet& set) {
+            TSequenceFrm dialog(s, isNew, editable,
+                                {folders_.Cable, set, *messages_, services_.ShowHelpTopic}, parent);
+            return dialog.exec() == QDialog::Accepted;
+        };
+    if (!services_.ChooseSetFolder)
+        services_.ChooseSetFolder = [](QWidget* parent, const std::filesystem::path& start,
+                                       TSetFolderChoice choice) {
+            return choice == TSetFolderChoice::Open ? ChooseSetFolderToOpen(parent, start)
+                                                    : ChooseNewSetFolder(parent, start);
+        };
+    if (!services_.ChooseSequenceFile) services_.ChooseSequenceFile = ChooseSequenceFileToImport;
 }
 
 void TMainFrm::ReadSettings() {
@@ -138,10 +155,13 @@ void TMainFrm::OpttionSpreadSheetClick(QAction* entry) {
     settings_.TabSeparateur = entry->data().toInt();
 }
 
-// The set's "Open..." will start in the argument's folder.
+// The set's "Open..." runs in the argument's folder once the window is up,
+// so that its chooser has the window to stand on.
 void TMainFrm::FormShow() {
-    if (const std::optional<std::filesystem::path> folder = ArgumentFolder(arguments_))
+    if (const std::optional<std::filesystem::path> folder = ArgumentFolder(arguments_)) {
         sequenceFolder_ = *folder;
+        QTimer::singleShot(0, this, [this] { OpenSeqClick(); });
+    }
 }
 
 void TMainFrm::FormActivate() {
@@ -191,6 +211,7 @@ void TMainFrm::WatchUsbDevice() {
 void TMainFrm::Configuration1Click() {
     const bool portLocked = port_ && port_->OpenedOnce() != 0;
     services_.EditConfiguration(this, settings_.Configuration, portLocked, *messages_);
+    ApplyButtonStates();
     ShowPortImage(true);
 }
 
@@ -242,7 +263,7 @@ void TMainFrm::OpenWebPage(const std::string& location) {
 }
 
 bool TMainFrm::FormCloseQuery() {
-    if (modified_ &&
+    if (set_.Modified &&
         messages_->Ask(kQuitWithoutSaving, kAreYouSure, {TMessageButton::Yes, TMessageButton::No},
                        TMessageButton::No, TMessageIcon::Warning) == TMessageButton::No) {
         Saveas1->trigger();

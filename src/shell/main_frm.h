@@ -3,6 +3,7 @@
 #include "cable/cable.h"
 #include "comm/port_virt.h"
 #include "common/messages.h"
+#include "files/sequence_set.h"
 #include "shell/configuration.h"
 #include "shell/data_folders.h"
 #include "shell/main_settings.h"
@@ -19,11 +20,18 @@
 
 class QAction;
 class QActionGroup;
+class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QProgressBar;
 class QToolButton;
+class TGraphReportFrame;
+
+enum class TSetFolderChoice {
+    Open,  // an existing folder
+    SaveAs // a new folder, its name typed by the user
+};
 
 // What the main window borrows from the desktop. Each piece left empty takes
 // the real one; tests put recorders in their place.
@@ -37,12 +45,23 @@ struct TMainFrmServices {
     // The cable set editor, shown modally: New on an empty cable set, Modify
     // on a cable set read from its file.
     std::function<void(QWidget*, bool modify, const std::filesystem::path& cableFolder,
-                        const TCable&, TMessages&)>
+                       const TCable&, TMessages&)>
         EditCableSet;
     // The cable set file to modify, chosen in the cable folder; empty when
     // the user cancels.
     std::function<std::filesystem::path(QWidget*, const std::filesystem::path& cableFolder)>
         ChooseCableSetFile;
+    // The sequence parameters dialog, shown modally on the record; true when
+    // the user accepted and the record holds the result.
+    std::function<bool(QWidget*, TSequence&, bool isNew, bool editable, const TSequenceSet&)>
+        EditSequence;
+    // The folder of a set, starting in start; empty when the user cancels.
+    std::function<std::filesystem::path(QWidget*, const std::filesystem::path& start,
+                                        TSetFolderChoice)>
+        ChooseSetFolder;
+    // The sequence file to import, starting in start; empty when the user cancels.
+    std::function<std::filesystem::path(QWidget*, const std::filesystem::path& start)>
+        ChooseSequenceFile;
 };
 
 // The sequence maker's main window: the set of sequences, the menus and
@@ -63,8 +82,10 @@ public:
     const std::filesystem::path& SequenceFolder() const { return sequenceFolder_; }
     TPortVirt* Port() const { return port_.get(); }
     std::optional<TPortPicture> ShownPortPicture() const { return shownPicture_; }
-    // Set by the set commands; closing asks before unsaved work is lost.
-    void SetModified(bool modified) { modified_ = modified; }
+    // The set of sequences; its list box shows the names in the same order.
+    const TSequenceSet& Set() const { return set_; }
+    // Closing asks before unsaved work is lost.
+    void SetModified(bool modified) { set_.Modified = modified; }
 
     void FormShow();
     void FormActivate();
@@ -83,6 +104,21 @@ public:
     void NewCableClick();
     void ModifyCableClick();
 
+    // The set window.
+    void ShowSequence(int index);
+    void NewSeqBtnClick();
+    void ModifySeqBtnClick();
+    void DeleteSeqBtnClick();
+    void ImportSeqBtnClick();
+    void SequenceListBoxClick(int row);
+    void ToolButton6Click();
+    void TGraphReportFrame1ComboBox1Change();
+    void TGraphReportFrame1ToolButton7Click();
+    void NewSeqClick();
+    void OpenSeqClick();
+    void SaveSeqClick();
+    void Saveas1Click();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -97,7 +133,19 @@ private:
     QWidget* BuildSetBox();
     QWidget* BuildSequenceBar();
     QWidget* BuildChartPlace();
+    // A command present and disabled until its work is built.
     QAction* AddCommand(class QMenu* menu, const char* name, const QString& text);
+    // A command that runs the handler.
+    QAction* AddCommand(class QMenu* menu, const char* name, const QString& text,
+                        void (TMainFrm::*handler)());
+    void ConnectSetCommands();
+    void ApplyButtonStates();
+    int SelectedIndex() const;
+    int IndexOfShownName() const;
+    void ShowSetNames();
+    void ShowSetBox();
+    void ClearShownSequence();
+    void Memo1Change();
     void FormCreate();
     void ShowSeparator();
     void OpenWebPage(const std::string& location);
@@ -113,7 +161,8 @@ private:
     TMainSettings settings_;
     bool ready_ = false;
     bool shownOnce_ = false;
-    bool modified_ = false;
+    TSequenceSet set_;
+    std::string shownName_; // of the sequence the sequence bar shows
     std::unique_ptr<TPortVirt> port_;
     std::optional<TPortPicture> shownPicture_;
     QTimer usbWatch_;
@@ -127,4 +176,17 @@ private:
     QLabel* UpLoadLbl = nullptr;
     QProgressBar* ProgressBar = nullptr;
     QLabel* Image2 = nullptr;
+    QGroupBox* GroupBox4 = nullptr;
+    QListWidget* SequenceListBox = nullptr;
+    QLabel* NbOfSequenceLbl = nullptr;
+    QToolButton* NewSeqBtn = nullptr;
+    QToolButton* ImportSeqBtn = nullptr;
+    QToolButton* ModifySeqBtn = nullptr;
+    QToolButton* DeleteSeqBtn = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QToolButton* ToolButton6 = nullptr;
+    QLabel* SequenceNameLbl = nullptr;
+    QLabel* SpacingLbl = nullptr;
+    QLabel* CableLbl = nullptr;
+    TGraphReportFrame* TGraphReportFrame1 = nullptr;
 };

@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace {
 
@@ -71,13 +72,24 @@ QAction* TMainFrm::AddCommand(QMenu* menu, const char* name, const QString& text
     return action;
 }
 
+QAction* TMainFrm::AddCommand(QMenu* menu, const char* name, const QString& text,
+                              void (TMainFrm::*handler)()) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(name);
+    connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    return action;
+}
+
 void TMainFrm::BuildMenus() {
     QMenu* set = menuBar()->addMenu("Set of Sequences");
     set->setObjectName("SetofSequences1");
-    AddCommand(set, "NewSeq", "New")->setToolTip("Create a new set of sequences");
-    AddCommand(set, "OpenSeq", "Open...")->setToolTip("Open a set of sequences");
-    AddCommand(set, "SaveSeq", "Save")->setToolTip("Save a set of sequences");
-    Saveas1 = AddCommand(set, "Saveas1", "Save as...");
+    AddCommand(set, "NewSeq", "New", &TMainFrm::NewSeqClick)
+        ->setToolTip("Create a new set of sequences");
+    AddCommand(set, "OpenSeq", "Open...", &TMainFrm::OpenSeqClick)
+        ->setToolTip("Open a set of sequences");
+    AddCommand(set, "SaveSeq", "Save", &TMainFrm::SaveSeqClick)
+        ->setToolTip("Save a set of sequences");
+    Saveas1 = AddCommand(set, "Saveas1", "Save as...", &TMainFrm::Saveas1Click);
     QMenu* upload = set->addMenu("Upload");
     upload->setObjectName("Upload1");
     AddCommand(upload, "VortanUpLoad", "Vortan Zentil,T5,T6");
@@ -113,36 +125,24 @@ void TMainFrm::BuildMenus() {
                                      {"Deletesequence1", "Delete sequence"}})
         AddCommand(modem, name, text);
     set->addSeparator();
-    QAction* configuration = AddCommand(set, "Configuration1", "Configuration...");
-    configuration->setEnabled(true);
-    connect(configuration, &QAction::triggered, this, [this] { Configuration1Click(); });
+    AddCommand(set, "Configuration1", "Configuration...", &TMainFrm::Configuration1Click);
 
     QMenu* cable = menuBar()->addMenu("Cable");
     cable->setObjectName("Cable1");
-    QAction* newCable = AddCommand(cable, "NewCable", "New");
-    newCable->setEnabled(true);
-    connect(newCable, &QAction::triggered, this, [this] { NewCableClick(); });
-    QAction* modifyCable = AddCommand(cable, "ModifyCable", "Modify...");
-    modifyCable->setEnabled(true);
-    connect(modifyCable, &QAction::triggered, this, [this] { ModifyCableClick(); });
+    AddCommand(cable, "NewCable", "New", &TMainFrm::NewCableClick);
+    AddCommand(cable, "ModifyCable", "Modify...", &TMainFrm::ModifyCableClick);
 
     QMenu* help = menuBar()->addMenu("Help");
     help->setObjectName("Help1");
-    auto addHelp = [this](QMenu* menu, const char* name, const QString& text,
-                          void (TMainFrm::*handler)()) {
-        QAction* entry = AddCommand(menu, name, text);
-        entry->setEnabled(true);
-        connect(entry, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-    };
-    addHelp(help, "HelponOrdanix1", "Help on Ordanix", &TMainFrm::HelponOrdanix1Click);
-    addHelp(help, "Helponarraytype1", "Help on array type", &TMainFrm::Helponarraytype1Click);
+    AddCommand(help, "HelponOrdanix1", "Help on Ordanix", &TMainFrm::HelponOrdanix1Click);
+    AddCommand(help, "Helponarraytype1", "Help on array type", &TMainFrm::Helponarraytype1Click);
     QMenu* web = help->addMenu("Kelm instruments on the web");
     web->setObjectName("Kelminstrumentsontheweb1");
-    addHelp(web, "Homepage1", "Home page", &TMainFrm::Homepage1Click);
-    addHelp(web, "Productsupport1", "Product support", &TMainFrm::Productsupport1Click);
-    addHelp(web, "Lastupdate1", "Last update", &TMainFrm::Lastupdate1Click);
+    AddCommand(web, "Homepage1", "Home page", &TMainFrm::Homepage1Click);
+    AddCommand(web, "Productsupport1", "Product support", &TMainFrm::Productsupport1Click);
+    AddCommand(web, "Lastupdate1", "Last update", &TMainFrm::Lastupdate1Click);
     help->addSeparator();
-    addHelp(help, "About1", "About", &TMainFrm::About1Click);
+    AddCommand(help, "About1", "About", &TMainFrm::About1Click);
 }
 
 // Two rows of tool buttons at the left, the port picture at the right.
@@ -214,35 +214,38 @@ QWidget* TMainFrm::BuildToolPanel() {
 
 // The list of the set with its buttons, the comment and the program's picture.
 QWidget* TMainFrm::BuildSetBox() {
-    auto* box = new QGroupBox(this);
+    auto* box = GroupBox4 = new QGroupBox(this);
     box->setObjectName("GroupBox4");
     box->setToolTip("Set of sequences");
-    auto* list = new QListWidget(box);
-    list->setObjectName("SequenceListBox");
-    list->setToolTip("Sequence");
+    SequenceListBox = new QListWidget(box);
+    SequenceListBox->setObjectName("SequenceListBox");
+    SequenceListBox->setToolTip("Sequence");
+    NbOfSequenceLbl = Label(box, {}, "NbOfSequenceLbl");
     auto* position = new QHBoxLayout;
     position->addWidget(Label(box, "#", "Label1"));
-    position->addWidget(Label(box, {}, "NbOfSequenceLbl"), 1);
+    position->addWidget(NbOfSequenceLbl, 1);
     auto* listColumn = new QVBoxLayout;
     listColumn->addLayout(position);
-    listColumn->addWidget(list);
+    listColumn->addWidget(SequenceListBox);
 
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(
-        SpeedButton(box, "NewSeqBtn", "New", "create and add a sequence", QStyle::SP_FileIcon));
-    buttons->addWidget(SpeedButton(box, "ImportSeqBtn", "Open", "Open or Import and add a sequence",
-                                   QStyle::SP_DirOpenIcon));
-    buttons->addWidget(SpeedButton(box, "ModifySeqBtn", "Modify", "Modify the selected sequence",
-                                   QStyle::SP_FileDialogContentsView));
-    buttons->addWidget(SpeedButton(box, "DeleteSeqBtn", "Delete", "Delete the selected sequence",
-                                   QStyle::SP_TrashIcon));
+    NewSeqBtn =
+        SpeedButton(box, "NewSeqBtn", "New", "create and add a sequence", QStyle::SP_FileIcon);
+    ImportSeqBtn = SpeedButton(box, "ImportSeqBtn", "Open", "Open or Import and add a sequence",
+                               QStyle::SP_DirOpenIcon);
+    ModifySeqBtn = SpeedButton(box, "ModifySeqBtn", "Modify", "Modify the selected sequence",
+                               QStyle::SP_FileDialogContentsView);
+    DeleteSeqBtn = SpeedButton(box, "DeleteSeqBtn", "Delete", "Delete the selected sequence",
+                               QStyle::SP_TrashIcon);
+    for (QToolButton* button : {NewSeqBtn, ImportSeqBtn, ModifySeqBtn, DeleteSeqBtn})
+        buttons->addWidget(button);
     buttons->addStretch(1);
 
-    auto* comment = new QPlainTextEdit(box);
-    comment->setObjectName("Memo1");
+    Memo1 = new QPlainTextEdit(box);
+    Memo1->setObjectName("Memo1");
     auto* commentColumn = new QVBoxLayout;
     commentColumn->addWidget(Label(box, "Comments :", "Label2"));
-    commentColumn->addWidget(comment);
+    commentColumn->addWidget(Memo1);
 
     auto* picture = Label(box, {}, "Image1");
     picture->setPixmap(QIcon(":/shell/ordanix2.svg").pixmap(64, 64));
@@ -259,18 +262,20 @@ QWidget* TMainFrm::BuildSetBox() {
 QWidget* TMainFrm::BuildSequenceBar() {
     auto* bar = new QToolBar(this);
     bar->setObjectName("ToolBar1");
-    auto* view = new QToolButton(bar);
-    view->setObjectName("ToolButton6");
-    view->setToolTip("View this sequence");
-    view->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
-    view->setEnabled(false);
-    bar->addWidget(view);
+    ToolButton6 = new QToolButton(bar);
+    ToolButton6->setObjectName("ToolButton6");
+    ToolButton6->setToolTip("View this sequence");
+    ToolButton6->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
+    bar->addWidget(ToolButton6);
     bar->addSeparator();
-    for (const auto& [caption, name] : {std::pair{"Name :  ", "SequenceNameLbl"},
-                                        {"Spacing :  ", "SpacingLbl"},
-                                        {"Cable :  ", "CableLbl"}}) {
+    const std::tuple<const char*, const char*, QLabel * TMainFrm::*> values[] = {
+        {"Name :  ", "SequenceNameLbl", &TMainFrm::SequenceNameLbl},
+        {"Spacing :  ", "SpacingLbl", &TMainFrm::SpacingLbl},
+        {"Cable :  ", "CableLbl", &TMainFrm::CableLbl}};
+    for (const auto& [caption, name, label] : values) {
         bar->addWidget(Label(bar, caption));
-        bar->addWidget(ValueLabel(bar, name));
+        this->*label = ValueLabel(bar, name);
+        bar->addWidget(this->*label);
         bar->addSeparator();
     }
     return bar;
@@ -278,9 +283,9 @@ QWidget* TMainFrm::BuildSequenceBar() {
 
 // The pseudo-section of the shown sequence; disabled until one is shown.
 QWidget* TMainFrm::BuildChartPlace() {
-    auto* chart = new TGraphReportFrame(this);
-    chart->setObjectName("TGraphReportFrame1");
-    chart->SetMessages(*messages_);
-    chart->setEnabled(false);
-    return chart;
+    TGraphReportFrame1 = new TGraphReportFrame(this);
+    TGraphReportFrame1->setObjectName("TGraphReportFrame1");
+    TGraphReportFrame1->SetMessages(*messages_);
+    TGraphReportFrame1->setEnabled(false);
+    return TGraphReportFrame1;
 }

@@ -6,6 +6,7 @@
 #include "support/temp_folder.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QWidget>
@@ -44,6 +45,11 @@ protected:
             cableChooserFolders.push_back(folder);
             return chosenCableFile;
         };
+        services.ChooseSetFolder = [this](QWidget*, const std::filesystem::path& start,
+                                          TSetFolderChoice choice) {
+            setChooserRequests.push_back({start, choice});
+            return std::filesystem::path();
+        };
         return std::make_unique<TMainFrm>(temp / "home", std::move(arguments), services);
     }
 
@@ -74,6 +80,7 @@ protected:
     std::vector<TCableEdit> cableEdits;
     std::vector<std::filesystem::path> cableChooserFolders;
     std::filesystem::path chosenCableFile;
+    std::vector<std::pair<std::filesystem::path, TSetFolderChoice>> setChooserRequests;
 };
 
 TEST_F(MainWindow, AFirstRunStartsWithItsDefaultsAndWritesEverySettingAtClose) {
@@ -96,11 +103,11 @@ TEST_F(MainWindow, AFirstRunStartsWithItsDefaultsAndWritesEverySettingAtClose) {
     EXPECT_EQ(TSettingsFolder::Stored("ComDevice1").toString(), "/dev/ttyS0");
 }
 
-TEST_F(MainWindow, CommandsStillToComeArePresentAndDisabled) {
+TEST_F(MainWindow, OnlyTheCommandsBuiltSoFarAreEnabled) {
     auto window = Open();
     const std::pair<const char*, bool> actions[] = {
-        {"NewSeq", false},        {"OpenSeq", false},         {"SaveSeq", false},
-        {"Saveas1", false},       {"VortanUpLoad", false},    {"VortanTamsaKor1", false},
+        {"NewSeq", true},         {"OpenSeq", true},          {"SaveSeq", true},
+        {"Saveas1", true},        {"VortanUpLoad", false},    {"VortanTamsaKor1", false},
         {"Dexlan1", false},       {"Spreadsheet1", false},    {"Seq1", false},
         {"Connect1", false},      {"Deletesequence1", false}, {"NewCable", true},
         {"ModifyCable", true},    {"Comma1", true},           {"Configuration1", true},
@@ -111,9 +118,9 @@ TEST_F(MainWindow, CommandsStillToComeArePresentAndDisabled) {
         EXPECT_EQ(action && action->isEnabled(), enabled) << name;
     }
     const std::pair<const char*, bool> controls[] = {
-        {"NewSeqBtn", false},      {"ImportSeqBtn", false},  {"ModifySeqBtn", false},
-        {"DeleteSeqBtn", false},   {"StopUpLoadBtn", false}, {"UpLoadLbl", false},
-        {"UpLoadBtn", false},      {"ToolButton6", false},   {"TGraphReportFrame1", false},
+        {"NewSeqBtn", true},       {"ImportSeqBtn", true},   {"ModifySeqBtn", true},
+        {"DeleteSeqBtn", true},    {"StopUpLoadBtn", false}, {"UpLoadLbl", false},
+        {"UpLoadBtn", false},      {"ToolButton6", true},    {"TGraphReportFrame1", false},
         {"SequenceListBox", true},
     };
     for (const auto& [name, enabled] : controls) {
@@ -187,6 +194,10 @@ TEST_F(MainWindow, TheArgumentsFolderBecomesTheSequenceFolderWhenShown) {
     window->show();
 
     EXPECT_EQ(window->SequenceFolder(), folder);
+    QCoreApplication::processEvents(); // the set's Open... runs once the window is up
+    ASSERT_EQ(setChooserRequests.size(), 1u);
+    EXPECT_EQ(setChooserRequests[0].first, folder);
+    EXPECT_EQ(setChooserRequests[0].second, TSetFolderChoice::Open);
     window->hide();
 }
 
@@ -203,6 +214,8 @@ TEST_F(MainWindow, UnsavedWorkIsAskedAboutAndNoKeepsTheWindowOpen) {
     ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_EQ(messages.shown[0].Text, "Quit without saving the set of sequences");
     EXPECT_EQ(messages.shown[0].Caption, "Are you sure ?");
+    ASSERT_EQ(setChooserRequests.size(), 1u); // No ran Save as...
+    EXPECT_EQ(setChooserRequests[0].second, TSetFolderChoice::SaveAs);
 }
 
 TEST_F(MainWindow, ThePortPictureFollowsTheSettingAndTheConverter) {

@@ -1,0 +1,414 @@
+#include "sequence_frm.h"
+
+#include "cable/cable_files.h"
+#include "cable/ui/cable_frm.h"
+#include "common/messages.h"
+#include "common/numbers.h"
+#include "create_sequence_frm.h"
+#include "edit_level_frm.h"
+#include "files/exports.h"
+#include "first_last_node_frm.h"
+#include "model/dipole_lengths.h"
+#include "model/levels.h"
+#include "model/texts.h"
+#include "sequence_parameters.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+constexpr float kSmallestSpacing = 0.001f;
+
+QString Text(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+QString Number(int n) {
+    return QString::number(n);
+}
+
+void SetNumber(QSpinBox* upDown, int value) {
+    const QSignalBlocker quiet(upDown);
+    upDown->setValue(value);
+}
+
+// Generation stops quietly at a full table; the user must know that the end
+// of the line is missing.
+std::string TableFullText() {
+    return "The quadripole table is full (" + std::to_string(kMaxQuadripoles) +
+           " quadripoles): the rest of the line was not generated";
+}
+
+} // namespace
+
+TSequenceFrm::TSequenceFrm(TSequence& record, bool isNew, bool editable,
+                           TSequenceFrmContext context, QWidget* parent)
+    : QDialog(parent), record_(record), working_(std::make_unique<TSequence>(record)),
+      editable_(editable), context_(std::move(context)) {
+    setObjectName("SequenceFrm");
+    setWindowTitle("Sequence");
+    // Controls are made in reading order, which is their tab order.
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(BuildTitle());
+    auto* columns = new QHBoxLayout;
+    columns->addWidget(BuildGeometry(), 1);
+    columns->addWidget(BuildAcquisition());
+    layout->addLayout(columns);
+    auto* buttons = BuildGenerationButtons();
+    buttons->addStretch();
+    buttons->addLayout(BuildDialogButtons());
+    layout->addLayout(buttons);
+    ConnectHandlers();
+
+    okBtn_->setEnabled(!isNew);
+    // An imported sequence has no geometry: only its title and acquisition.
+    const bool hasGeometry = working_->ArrayType != atNone;
+    geometryGB_->setVisible(hasGeometry);
+    cableLbl_->setVisible(hasGeometry);
+    cableLst_->setVisible(hasGeometry);
+    viewCable_->setVisible(hasGeometry);
+}
+
+TSequenceFrm::~TSequenceFrm() = default;
+
+void TSequenceFrm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TSequenceFrm::FormShow() {
+    nameEdt_->setFocus();
+    for (QPushButton* button :
+         {okBtn_, cancelBtn_, createBtn_, rollAlongBtn_, moveAlongBtn_, viewBtn_})
+        button->setVisible(editable_);
+    closeBtn_->setVisible(!editable_);
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{nameEdt_, cableLst_, geometryGB_, aquisitionSetUpGB_})
+        control->setEnabled(editable_);
+    otherSpacingBtn_->setVisible(TakesOtherLengths(working_->ArrayType));
+    otherSpacingBtn_->setEnabled(false);
+    FillCableList();
+    ShowFirstLengthAvailable(working_->Spacing[0] > kSmallestSpacing);
+    viewBtn_->setEnabled(working_->NbQuadripole != 0);
+    loaded_ = true;
+    ViewSequence();
+}
+
+void TSequenceFrm::ViewSequence() {
+    loaded_ = false;
+    ViewAcquisition();
+    ViewGeometry();
+    numberElectrodeSTxt_->setText(Number(working_->NbElectrode));
+    nbQuadripoleLbl_->setText(Number(working_->NbQuadripole));
+    threeDGridGB_->setVisible(IsGridArrayLine(arrayLst_->currentText().toStdString()));
+    loaded_ = true;
+}
+
+void TSequenceFrm::ViewAcquisition() {
+    TSequence& s = *working_;
+    // A longer name read from a file is kept whole; only typing is limited.
+    const QString title = Text(s.Title());
+    nameEdt_->setMaxLength(std::max(kNameLength, int(title.size())));
+    nameEdt_->setText(title);
+    areaTxt_->setText(Text(GeneralDecimal(s.Area)));
+    lineTxt_->setText(Text(GeneralDecimal(s.Line)));
+    SetNumber(qMaxEdnUD_, s.QMax);
+    if (s.StackMax < s.StackMin) s.StackMax = s.StackMin;
+    SetNumber(stackMinEdnUD_, s.StackMin);
+    SetNumber(stackMaxEdnUD_, s.StackMax);
+    timeCB_->setCurrentIndex(timeCB_->findText(Number(s.Time)));
+    ipModeRd_->setChecked(s.Mode != 0);
+    resistivityRd_->setChecked(s.Mode == 0);
+    const bool knownVmn = s.VmnRange >= 0 && s.VmnRange < vmnCB_->count();
+    vmnCB_->setCurrentIndex(knownVmn ? s.VmnRange : -1);
+}
+
+void TSequenceFrm::ViewGeometry() {
+    const TSequence& s = *working_;
+    arrayLst_->setCurrentIndex(ArrayLineOf(s).value_or(-1));
+    for (int length : {2, 1})
+        spacingCB_[length]->setCurrentIndex(
+            spacingCB_[length]->findText(Text(SpacingText(s, length, true))));
+    spacing1Txt_->setText(Text(FormatFixed2(s.Spacing[0])));
+    if (s.Spacing[2] != 0) {
+        SetChecked(dipoleLengthCb_[2], true);
+        depthLevelTxt_[2]->setText(Number(LevelCount(s.LevelMask[2])));
+    }
+    if (s.Spacing[1] != 0) {
+        SetChecked(dipoleLengthCb_[1], true);
+        OtherSpacingBtnClick();
+        depthLevelTxt_[1]->setText(Number(LevelCount(s.LevelMask[1])));
+    }
+    // A count stands for levels 1 to n; levels picked with gaps are only
+    // shown, greyed.
+    const uint32_t first = s.LevelMask[0];
+    depth1UD_->setEnabled(LevelsFromOne(first) == LevelCount(first));
+    SetNumber(depth1UD_, LevelCount(first));
+}
+
+// What an a above 0.001, or not, makes available.
+void TSequenceFrm::ShowFirstLengthAvailable(bool available) {
+    depthLevelBtn_[0]->setEnabled(available && editable_);
+    for (QPushButton* button : {createBtn_, rollAlongBtn_, moveAlongBtn_})
+        button->setEnabled(available);
+    otherSpacingBtn_->setEnabled(available);
+    if (available && TakesOtherLengths(working_->ArrayType)) otherSpacingBtn_->show();
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{depth1Lbl_, depth1UD_, depthLevelBtn_[0]})
+        control->setVisible(available);
+    if (!available) {
+        viewBtn_->setEnabled(false);
+        otherSpacingGB_->hide();
+    }
+}
+
+// The quadripoles no longer match the parameters on screen.
+void TSequenceFrm::SetStale(bool okToo) {
+    viewBtn_->setEnabled(false);
+    if (okToo) okBtn_->setEnabled(false);
+}
+
+// Checking a box from the code runs its click handler, as a click does.
+void TSequenceFrm::SetChecked(QCheckBox* box, bool checked) {
+    box->setChecked(checked);
+    if (box == dipoleLengthCb_[1])
+        DipoleLength2CbClick();
+    else
+        DipoleLength3CbClick();
+}
+
+void TSequenceFrm::FillCableList() {
+    const int remembered = cableLst_->currentIndex();
+    cableLst_->clear();
+    for (const std::string& name : CableSetNames(context_.CableFolder))
+        cableLst_->addItem(Text(name));
+    cableLst_->setCurrentIndex(-1);
+    const std::string name = working_->Cable.Name();
+    if (name.empty() || name == kNoName) return;
+    cableLst_->setCurrentIndex(cableLst_->findText(Text(name), Qt::MatchFixedString));
+    if (cableLst_->currentIndex() != remembered) CableLstChange();
+}
+
+void TSequenceFrm::CableLstChange() {
+    if (!loaded_ || cableLst_->currentText().isEmpty()) return;
+    const std::filesystem::path file =
+        context_.CableFolder / (cableLst_->currentText().toStdString() + kCableExtension);
+    TCable cable;
+    if (TFileStatus status = ReadCableFile(file, cable); !status) {
+        context_.Messages.ErrorBox(status.Error(), " Cable error");
+        return;
+    }
+    working_->ChooseCableSet(cable);
+    cableLst_->setToolTip(Text(CableHint(cable)));
+    numberElectrodeSTxt_->setText(Number(working_->NbElectrode));
+    SetStale();
+}
+
+void TSequenceFrm::ArrayLstChange() {
+    if (!loaded_) return;
+    const int line = SettledArrayLine(arrayLst_->currentIndex());
+    arrayLst_->setCurrentIndex(line);
+    const bool grid = IsGridArrayLine(arrayLst_->currentText().toStdString());
+    threeDGridGB_->setVisible(grid);
+    if (!grid) working_->GridLineX = working_->GridLineY = 0;
+    working_->ArrayType = ArrayTypeOfListIndex(line);
+    otherSpacingBtn_->show();
+    if (!TakesOtherLengths(working_->ArrayType)) {
+        SetChecked(dipoleLengthCb_[1], false);
+        otherSpacingGB_->hide();
+        otherSpacingBtn_->hide();
+    }
+    SetStale();
+}
+
+void TSequenceFrm::Spacing1TxtChange() {
+    if (!loaded_) return;
+    const std::optional<float> a = ReadSpacing(spacing1Txt_->text().toStdString());
+    if (!a) {
+        context_.Messages.Tell(kUnreadableNumber);
+        otherSpacingBtn_->setEnabled(false);
+        otherSpacingGB_->hide();
+        return;
+    }
+    working_->Spacing[0] = *a;
+    const bool available = *a > kSmallestSpacing;
+    ShowFirstLengthAvailable(available);
+    if (available) ReadOtherLengths();
+    SetStale();
+}
+
+void TSequenceFrm::ReadOtherLengths() {
+    for (int length : {1, 2})
+        working_->Spacing[length] =
+            LengthOfListLine(spacingCB_[length]->currentText().toStdString(), working_->Spacing[0]);
+}
+
+void TSequenceFrm::Depth1NumChange() {
+    if (!loaded_ || !depth1UD_->isEnabled()) return;
+    const int n = ReadIntegerField(depth1UD_->text().toStdString(), 1, 1, kMaxLevels);
+    working_->LevelMask[0] = LevelRange(1, n);
+    SetNumber(depth1UD_, n);
+    SetStale();
+}
+
+void TSequenceFrm::DepthLevelBtnClick(int length) {
+    if (length == 0)
+        Depth1NumChange();
+    else
+        working_->LevelMask[length] = SeededLevelMask(*working_, length);
+    TEditLevelFrm levels(this, length, *working_, context_.Messages);
+    if (context_.ShowHelpTopic) levels.ShowHelp = context_.ShowHelpTopic;
+    levels.exec();
+    SetStale(length != 0);
+    ViewSequence();
+}
+
+void TSequenceFrm::OtherSpacingBtnClick() {
+    otherSpacingGB_->show();
+    DipoleLength2CbClick();
+    DipoleLength3CbClick();
+}
+
+void TSequenceFrm::SpeedButton6Click() {
+    SetChecked(dipoleLengthCb_[1], false);
+    otherSpacingGB_->hide();
+    SetStale();
+}
+
+void TSequenceFrm::DipoleLength2CbClick() {
+    const bool checked = ApplyLengthBox(1);
+    dipoleLengthCb_[2]->setEnabled(checked);
+    if (!checked) SetChecked(dipoleLengthCb_[2], false);
+    SpacingCBChange();
+}
+
+void TSequenceFrm::DipoleLength3CbClick() {
+    ApplyLengthBox(2);
+    SpacingCBChange();
+}
+
+// A checked length box shows its length; an unchecked one drops the length
+// and its levels. Returns whether the box is checked.
+bool TSequenceFrm::ApplyLengthBox(int length) {
+    const bool checked = dipoleLengthCb_[length]->isChecked();
+    spacingGB_[length]->setVisible(checked);
+    depthLevelBtn_[length]->setEnabled(checked && editable_ &&
+                                       working_->Spacing[length] > kSmallestSpacing);
+    if (!checked) {
+        working_->Spacing[length] = 0;
+        working_->LevelMask[length] = 0;
+        depthLevelTxt_[length]->clear();
+        spacingCB_[length]->setCurrentIndex(-1);
+    }
+    return checked;
+}
+
+void TSequenceFrm::SpacingCBChange() {
+    if (!loaded_) return;
+    TSequence& s = *working_;
+    for (int length : {1, 2})
+        if (!spacingGB_[length]->isHidden())
+            s.Spacing[length] =
+                LengthOfListLine(spacingCB_[length]->currentText().toStdString(), s.Spacing[0]);
+    const bool second = s.Spacing[1] > kSmallestSpacing;
+    depthLevelBtn_[1]->setEnabled(second && editable_);
+    if (second) SetStale();
+    depthLevelBtn_[2]->setEnabled(editable_ && s.Spacing[2] > kSmallestSpacing);
+}
+
+void TSequenceFrm::LineGridTxtChange(QSpinBox* upDown, int32_t& field) {
+    if (!loaded_ || threeDGridGB_->isHidden()) return;
+    field = ReadIntegerField(upDown->text().toStdString(), 0, 1, 100);
+    SetNumber(upDown, field);
+    SetStale();
+}
+
+void TSequenceFrm::IntegerFieldChange(QSpinBox* upDown, int32_t& field) {
+    if (!loaded_) return;
+    field = ReadIntegerField(upDown->text().toStdString(), 0, upDown->minimum(), upDown->maximum());
+    SetNumber(upDown, field);
+}
+
+void TSequenceFrm::DecimalFieldChange(QLineEdit* edit, float& field) {
+    if (!loaded_) return;
+    if (const std::optional<float> value = ReadDecimalField(edit->text().toStdString()))
+        field = *value;
+    else
+        context_.Messages.Tell(kUnreadableNumber);
+}
+
+bool TSequenceFrm::CollectParameters() {
+    if (!cableLst_->isHidden() && cableLst_->currentIndex() < 0) {
+        context_.Messages.ErrorBox("Enter a cable set name", " Cable error");
+        return false;
+    }
+    TSequence& s = *working_;
+    s.ArrayType = ArrayTypeOfListIndex(arrayLst_->currentIndex());
+    Spacing1TxtChange();
+    Depth1NumChange();
+    DecimalFieldChange(lineTxt_, s.Line);
+    DecimalFieldChange(areaTxt_, s.Area);
+    ReadOtherLengths();
+    IntegerFieldChange(qMaxEdnUD_, s.QMax);
+    IntegerFieldChange(stackMinEdnUD_, s.StackMin);
+    IntegerFieldChange(stackMaxEdnUD_, s.StackMax);
+    if (s.StackMax < s.StackMin) s.StackMax = s.StackMin;
+    s.SetTitle(nameEdt_->text().toStdString());
+    if (const std::optional<int> time = ParseInteger(timeCB_->currentText().toStdString()))
+        s.Time = *time;
+    s.Mode = ipModeRd_->isChecked() ? 1 : 0;
+    return true;
+}
+
+void TSequenceFrm::Generate(TElectrodesUsedMode mode) {
+    if (!CollectParameters()) return;
+    {
+        TFirstLastNodeFrm electrodes(*working_, mode, context_.Set, context_.Messages, this);
+        if (!electrodes.Execute()) return;
+        TCreateSequenceFrm creation(this, *working_, context_.Messages);
+        if (!creation.Generate(mode != emCreate)) context_.Messages.Tell(TableFullText());
+        okBtn_->setEnabled(true);
+        viewBtn_->setEnabled(true);
+        numberElectrodeSTxt_->setText(Number(working_->NbElectrode));
+    }
+    ViewSequence();
+}
+
+void TSequenceFrm::ViewBtnClick() {
+    TCreateSequenceFrm creation(this, *working_, context_.Messages);
+    creation.View();
+}
+
+void TSequenceFrm::ViewCableClick() {
+    TCableFrm cable(TCableFrmMode::View, context_.CableFolder, working_->Cable, context_.Messages,
+                    this);
+    cable.exec();
+}
+
+void TSequenceFrm::ShowHelp(int topic) {
+    if (context_.ShowHelpTopic) context_.ShowHelpTopic(this, topic);
+}
+
+void TSequenceFrm::OkBtnClick() {
+    if (nbQuadripoleLbl_->text() == "0") {
+        context_.Messages.ErrorBox("You must create at least one quadripole", "Sequence");
+        return;
+    }
+    CollectParameters();
+    record_ = *working_;
+    accept();
+}
