@@ -104,6 +104,9 @@ QWidget* TSequenceFrm::BuildTitle() {
     cableRow->addSpacing(12);
     cableRow->addWidget(new QLabel("Electrodes :"));
     cableRow->addWidget(numberElectrodeSTxt_);
+    // Room for the largest counts, so that the rows do not shift as they change.
+    for (QLabel* count : {nbQuadripoleLbl_, numberElectrodeSTxt_})
+        count->setMinimumWidth(count->fontMetrics().horizontalAdvance("16000"));
 
     auto* title = new QWidget;
     auto* form = new QFormLayout(title);
@@ -260,9 +263,16 @@ void TSequenceFrm::ConnectHandlers() {
     connect(cableLst_, &QComboBox::activated, this, &TSequenceFrm::CableLstChange);
     connect(viewCable_, &QPushButton::clicked, this, &TSequenceFrm::ViewCableClick);
     connect(arrayLst_, &QComboBox::activated, this, &TSequenceFrm::ArrayLstChange);
-    // The quadripoles are out of date from the first keystroke; the value is
-    // read, and an unreadable one reported, once the edit is left.
-    connect(spacing1Txt_, &QLineEdit::textEdited, this, [this] { SetStale(); });
+    // The quadripoles are out of date from the first keystroke. A readable
+    // value takes effect as it is typed, so that the depth level controls it
+    // brings are there when Tab leaves the edit; an unreadable one ("", "-")
+    // is reported only once the edit is left, not in the middle of typing.
+    connect(spacing1Txt_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (ReadSpacing(text.toStdString()))
+            Spacing1TxtChange();
+        else
+            SetStale();
+    });
     connect(spacing1Txt_, &QLineEdit::editingFinished, this, &TSequenceFrm::Spacing1TxtChange);
     connect(depth1UD_, &QSpinBox::valueChanged, this, &TSequenceFrm::Depth1NumChange);
     for (int length = 0; length < kLengths; ++length)

@@ -58,7 +58,11 @@ void TMainFrm::BuildControls() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(BuildToolPanel());
-    layout->addWidget(BuildSetBox());
+    // The set box's caption (the set's folder) must not touch the window's edge.
+    auto* setBoxPlace = new QVBoxLayout;
+    setBoxPlace->setContentsMargins(6, 4, 6, 4);
+    setBoxPlace->addWidget(BuildSetBox());
+    layout->addLayout(setBoxPlace);
     layout->addWidget(BuildSequenceBar());
     layout->addWidget(BuildChartPlace(), 1);
     setCentralWidget(central);

@@ -530,6 +530,22 @@ TEST_F(SequenceFrmTest, OnlyAnAAbove0001OffersGeneration) {
     }
 }
 
+// Tab from a freshly typed a must reach the depth level count it brings:
+// the controls appear while typing, and a half-typed "-" says nothing yet.
+TEST_F(SequenceFrmTest, ATypedABringsItsLevelControlsBeforeTheEditIsLeft) {
+    TSequence record;
+    auto frm = Open(record, true);
+    auto* edit = frm->findChild<QLineEdit*>("Spacing1Txt");
+    for (const char* typed : {"-", "-5"}) {
+        edit->setText(typed);
+        emit edit->textEdited(typed);
+    }
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_FLOAT_EQ(frm->WorkingCopy().Spacing[0], 5);
+    EXPECT_TRUE(Shown(*frm, "Depth1UD"));
+    EXPECT_TRUE(Enabled(*frm, "CreateBtn"));
+}
+
 TEST_F(SequenceFrmTest, SingleLengthArraysDropTheOtherLengths) {
     for (const char* array : {"Wenner", "Pole pole"}) {
         SCOPED_TRACE(array);
