@@ -1,5 +1,7 @@
 #include "comm/libftdi_d2xx.h"
 
+#include "comm/permission_hint.h"
+
 #include <algorithm>
 #include <ftdi.h>
 #include <iterator>
@@ -11,6 +13,11 @@ constexpr int kDeviceNotFound = 2;
 constexpr int kDeviceNotOpened = 3;
 constexpr int kIoError = 4;
 constexpr int kInvalidParameter = 6;
+
+// libftdi's result when the user may not open the USB device.
+constexpr int kNoPermission = -8;
+// No device to open: neither opened nor refused.
+constexpr int kNotTried = 1;
 
 // While open, the one device is known by this handle.
 constexpr TD2xxHandle kOpenHandle{1};
@@ -54,7 +61,9 @@ int TLibFtdiD2xx::OpenByIndex(int index, TD2xxHandle& handle) {
     for (int i = 0; entry != nullptr && i < index; ++i)
         entry = entry->next;
     const bool present = found > index && index >= 0 && entry != nullptr;
-    const bool opened = present && ftdi_usb_open_dev(context_, entry->dev) == 0;
+    const int result = present ? ftdi_usb_open_dev(context_, entry->dev) : kNotTried;
+    const bool opened = result == 0;
+    openDenied_ = result == kNoPermission;
     ftdi_list_free(&list);
     if (!opened) return present ? kDeviceNotOpened : kDeviceNotFound;
     open_ = true;
@@ -193,6 +202,7 @@ int TLibFtdiD2xx::GetStatus(TD2xxHandle handle, uint32_t& receiveCount, uint32_t
 }
 
 int TLibFtdiD2xx::CountDevices(uint32_t& count) {
+    openDenied_ = false;
     ftdi_device_list* list = nullptr;
     const int found = FindConverters(context_, &list);
     ftdi_list_free(&list);
@@ -209,5 +219,6 @@ int TLibFtdiD2xx::SetLatencyTimer(TD2xxHandle handle, uint8_t milliseconds) {
 std::string TLibFtdiD2xx::ErrorText() const {
     if (context_ == nullptr) return "the USB library could not be set up";
     const char* text = ftdi_get_error_string(context_);
-    return text == nullptr ? std::string() : text;
+    const std::string why = text == nullptr ? std::string() : text;
+    return openDenied_ ? WithHint(why, kPlugdevHint) : why;
 }

@@ -52,6 +52,9 @@ private:
 
     ftdi_context* context_;
     bool open_ = false;
+    // The last open was refused for lack of permission: the error text says
+    // what to do about it.
+    bool openDenied_ = false;
     std::deque<uint8_t> received_;
     std::chrono::milliseconds readTimeout_{0};
 };

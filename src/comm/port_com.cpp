@@ -48,8 +48,12 @@ int32_t TPortCOM::OpenPort(int32_t portNumber, int32_t baudRate, int32_t byteDel
                            const std::string& initCommand, const std::string& phoneNumber) {
     if (!Control) return 0;
     // The control is set up once, like the device it stands for; a device
-    // lost since then is set up and opened again.
-    const bool reuse = OpenedOnce() == 1 && Control->Usable();
+    // lost since then is set up and opened again. So is a call to dial: the
+    // modem hung up when the last call ended (its lines went down), and only
+    // a fresh set-up raises them and dials. A different port number means a
+    // different device, which the control is not open on.
+    const bool reuse = OpenedOnce() == 1 && Control->Usable() && phoneNumber.empty() &&
+                       Get(cpPortNumber) == portNumber;
     if (!reuse) ConfigureOnce(portNumber, byteDelayMs);
     Set(cpBaudRate, baudRate);
     const std::string name = portName_.empty() ? "COM " + std::to_string(portNumber) : portName_;

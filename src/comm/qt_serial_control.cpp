@@ -1,5 +1,7 @@
 #include "comm/qt_serial_control.h"
 
+#include "comm/permission_hint.h"
+
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -31,6 +33,8 @@ int TQtSerialControl::Open() {
     ApplyFlowControl();
     if (!port_.open(QIODevice::ReadWrite)) {
         errorText_ = path + ": " + port_.errorString().toStdString();
+        if (port_.error() == QSerialPort::PermissionError)
+            errorText_ = WithHint(errorText_, kDialoutHint);
         return -1;
     }
     errorText_.clear();

@@ -21,6 +21,14 @@ bool ConfirmInstrumentMenu(TMessages& messages) {
                         TMessageIcon::Information) == TMessageButton::Ok;
 }
 
+// An answer awaited with a time-out, or -1. Stop upload closing the port
+// cuts the wait short: that is a stopped link, not a silent instrument.
+int32_t AnswerOf(TPortVirt& port) {
+    const int32_t answer = port.GetByteTimed(kAnswerTimeoutMs);
+    if (answer == -1 && port.GetState() <= 0) throw TPortError(kCommunicationStopped);
+    return answer;
+}
+
 // The instrument answers the header with its go-ahead: 1 to send, 0 refused.
 // Stray bytes before it are skipped.
 bool GoAheadGiven(TPortVirt& port) {
@@ -28,7 +36,7 @@ bool GoAheadGiven(TPortVirt& port) {
     while (port.InCount() > 1)
         answer = port.GetByte();
     while (answer != 0 && answer != 1) {
-        answer = port.GetByteTimed(kAnswerTimeoutMs);
+        answer = AnswerOf(port);
         if (answer == -1) return false;
         PumpOf(port);
     }
@@ -46,7 +54,7 @@ bool SendRecords(const TSequence& sequence, TDialogueContext& context) {
         }
         context.Progress.Bar().SetPosition(i);
         PumpOf(port);
-        if (port.GetByteTimed(kAnswerTimeoutMs) != checksum) return false;
+        if (AnswerOf(port) != checksum) return false;
     }
     return true;
 }

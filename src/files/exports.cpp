@@ -4,6 +4,7 @@
 #include "files/legacy_sequence.h"
 #include "files/sequence_set.h"
 #include "files/text_sequence_writer.h"
+#include "files/unified_data.h"
 #include "files/value_codes.h"
 #include "model/texts.h"
 
@@ -80,6 +81,13 @@ template <typename... Sections>
 std::vector<std::string> Concatenated(std::vector<std::string> first, const Sections&... rest) {
     (first.insert(first.end(), rest.begin(), rest.end()), ...);
     return first;
+}
+
+// Stops at the first file that cannot be written.
+TFileStatus WriteAll(const std::vector<TExportFile>& files, const fs::path& folder) {
+    for (const TExportFile& file : files)
+        if (TFileStatus status = file.Write(folder / file.Name); !status) return status;
+    return TFileStatus::Ok();
 }
 
 } // namespace
@@ -161,23 +169,43 @@ std::vector<std::string> DexlanFileNames(std::string_view stem) {
     return {s + "_Quad.txt", s + "_Coor.txt", s + ".cfg"};
 }
 
+std::vector<TExportFile> SpreadsheetFiles(const TSequence& s, std::string_view stem,
+                                          std::string_view separator) {
+    return {
+        {SpreadsheetFileName(stem), [&s, separator = std::string(separator)](const fs::path& path) {
+             return WriteLines(path, Concatenated(DescriptionLines(s, separator),
+                                                  ElectrodeLines(s, separator),
+                                                  QuadripoleLines(s, separator)));
+         }}};
+}
+
+std::vector<TExportFile> DexlanFiles(const TSequence& s, std::string_view stem) {
+    const std::vector<std::string> names = DexlanFileNames(stem);
+    return {{names[0],
+             [&s](const fs::path& path) {
+                 return WriteLines(path, QuadripoleLines(s, kDexlanSeparator));
+             }},
+            {names[1],
+             [&s](const fs::path& path) {
+                 return WriteLines(path, ElectrodeLines(s, kDexlanSeparator));
+             }},
+            {names[2], [&s](const fs::path& path) {
+                 return WriteFileAtomically(path, ConfigurationImage(s));
+             }}};
+}
+
+std::vector<TExportFile> UnifiedDataFiles(const TSequence& s, std::string_view stem) {
+    return {{std::string(stem) + ".ohm",
+             [&s](const fs::path& path) { return WriteUnifiedData(s, path); }}};
+}
+
 TFileStatus ExportSpreadsheet(const TSequence& s, const fs::path& folder, std::string_view stem,
                               std::string_view separator) {
-    const std::vector<std::string> lines =
-        Concatenated(DescriptionLines(s, separator), ElectrodeLines(s, separator),
-                     QuadripoleLines(s, separator));
-    return WriteLines(folder / SpreadsheetFileName(stem), lines);
+    return WriteAll(SpreadsheetFiles(s, stem, separator), folder);
 }
 
 TFileStatus ExportDexlan(const TSequence& s, const fs::path& folder, std::string_view stem) {
-    const std::vector<std::string> files = DexlanFileNames(stem);
-    if (TFileStatus status = WriteLines(folder / files[0], QuadripoleLines(s, kDexlanSeparator));
-        !status)
-        return status;
-    if (TFileStatus status = WriteLines(folder / files[1], ElectrodeLines(s, kDexlanSeparator));
-        !status)
-        return status;
-    return WriteFileAtomically(folder / files[2], ConfigurationImage(s));
+    return WriteAll(DexlanFiles(s, stem), folder);
 }
 
 TFileStatus LegacyExportImage(const std::vector<const TSequence*>& sequences,

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,21 @@ bool PrepareExportDirectory(const std::filesystem::path& folder, TMessages& mess
 // STEM.cfg for the processing package.
 std::string SpreadsheetFileName(std::string_view stem);
 std::vector<std::string> DexlanFileNames(std::string_view stem);
+
+// One file of an export, written on its own, so that a long export can say
+// which file it is at and stop between two files, each of them complete.
+// It refers to the sequence, which must outlive it.
+struct TExportFile {
+    std::string Name;
+    std::function<TFileStatus(const std::filesystem::path& path)> Write;
+};
+
+// The files of one sequence's export, in writing order.
+std::vector<TExportFile> SpreadsheetFiles(const TSequence& s, std::string_view stem,
+                                          std::string_view separator);
+std::vector<TExportFile> DexlanFiles(const TSequence& s, std::string_view stem);
+// STEM.ohm in the unified data format.
+std::vector<TExportFile> UnifiedDataFiles(const TSequence& s, std::string_view stem);
 
 // Writes STEM.txt: description, electrode and quadripole sections.
 TFileStatus ExportSpreadsheet(const TSequence& s, const std::filesystem::path& folder,

@@ -36,12 +36,13 @@ void StartLinkprobeDetached() {
 }
 
 TConfigurationFrm::TConfigurationFrm(const TConfiguration& inForce, TLinkprobeStarter starter,
-                                     QWidget* parent)
-    : QDialog(parent), inForce_(inForce), starter_(std::move(starter)) {
+                                     QWidget* parent, TDeviceAccessCheck access)
+    : QDialog(parent), inForce_(inForce), starter_(std::move(starter)), access_(std::move(access)) {
     setObjectName("ConfigurationFrm");
     setWindowTitle("Configuration");
     BuildControls();
     Show(ChoiceFrom(inForce));
+    ShowPermission();
 }
 
 void TConfigurationFrm::BuildControls() {
@@ -51,6 +52,7 @@ void TConfigurationFrm::BuildControls() {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(BuildDeviceGroup());
+    layout->addWidget(BuildPermissionNote());
     layout->addStretch();
     layout->addWidget(BuildButtonRow());
     resize(kStartWidth, sizeHint().height());
@@ -124,6 +126,42 @@ QWidget* TConfigurationFrm::BuildButtonRow() {
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, &TConfigurationFrm::HelpBtnClick);
     return buttons;
+}
+
+// Said while the ports are chosen, before OK: a port the user may not open
+// fails only at the first upload, far from where it can be mended. OK is not
+// held back, as the group may be granted before then.
+QWidget* TConfigurationFrm::BuildPermissionNote() {
+    permissionNote_ = new QWidget;
+    auto* layout = new QHBoxLayout(permissionNote_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* picture = new QLabel;
+    picture->setPixmap(
+        style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(kPictureSize, kPictureSize));
+    layout->addWidget(picture, 0, Qt::AlignTop);
+    permissionLbl_ = new QLabel;
+    permissionLbl_->setObjectName("PermissionLbl");
+    permissionLbl_->setWordWrap(true);
+    // The paths are the user's own typing, never markup.
+    permissionLbl_->setTextFormat(Qt::PlainText);
+    permissionLbl_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(permissionLbl_, 1);
+    FollowChoiceWithPermission();
+    return permissionNote_;
+}
+
+void TConfigurationFrm::FollowChoiceWithPermission() {
+    const auto update = [this] { ShowPermission(); };
+    connect(vortanPortCB_, &QComboBox::currentIndexChanged, this, update);
+    connect(modemPortCB_, &QComboBox::currentIndexChanged, this, update);
+    for (QLineEdit* edit : deviceEdts_)
+        connect(edit, &QLineEdit::textChanged, this, update);
+}
+
+void TConfigurationFrm::ShowPermission() {
+    const std::string text = access_ ? DevicePermissionText(Choice(), access_) : std::string();
+    permissionLbl_->setText(QString::fromStdString(text));
+    permissionNote_->setVisible(!text.empty());
 }
 
 void TConfigurationFrm::Show(const TConfigurationChoice& choice) {

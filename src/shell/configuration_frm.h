@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -25,7 +26,7 @@ void StartLinkprobeDetached();
 class TConfigurationFrm : public QDialog {
 public:
     TConfigurationFrm(const TConfiguration& inForce, TLinkprobeStarter starter,
-                      QWidget* parent = nullptr);
+                      QWidget* parent = nullptr, TDeviceAccessCheck access = DeviceAccessOf);
 
     TConfigurationChoice Choice() const;
 
@@ -41,9 +42,13 @@ private:
     QCheckBox* AddButtonCheck(class QGridLayout* grid, int row, const QString& caption,
                               const QString& name, QStyle::StandardPixmap picture);
     void Show(const TConfigurationChoice& choice);
+    QWidget* BuildPermissionNote();
+    void FollowChoiceWithPermission();
+    void ShowPermission();
 
     TConfiguration inForce_;
     TLinkprobeStarter starter_;
+    TDeviceAccessCheck access_;
     QComboBox* vortanPortCB_ = nullptr;
     QComboBox* modemPortCB_ = nullptr;
     std::array<QLineEdit*, 4> deviceEdts_{};
@@ -51,6 +56,8 @@ private:
     QCheckBox* modifyCB_ = nullptr;
     QCheckBox* importCB_ = nullptr;
     QCheckBox* deleteCB_ = nullptr;
+    QWidget* permissionNote_ = nullptr;
+    QLabel* permissionLbl_ = nullptr;
 };
 
 // Shows the dialog modally over parent. OK applies the choice to

@@ -61,3 +61,18 @@ TConfigurationOutcome ApplyConfigurationChoice(const TConfiguration& inForce,
     result.Devices = DevicesFrom(choice.DevicePaths);
     return outcome;
 }
+
+std::string DevicePermissionText(const TConfigurationChoice& choice,
+                                 const TDeviceAccessCheck& access) {
+    const TComDevices devices = DevicesFrom(choice.DevicePaths);
+    std::string refused;
+    for (int line = 0; line < kModemPortLines; ++line) {
+        const bool chosen = line == choice.VortanLine || line == choice.ModemLine;
+        const std::string& path = devices.Paths[static_cast<std::size_t>(line)];
+        if (!chosen || access(path) != TDeviceAccess::Denied) continue;
+        refused += "Com " + std::to_string(line + 1) + ": no permission to open " + path + "\n";
+    }
+    if (refused.empty()) return {};
+    refused.pop_back();
+    return WithHint(refused, kDialoutHint);
+}

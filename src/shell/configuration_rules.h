@@ -1,8 +1,10 @@
 #pragma once
 
+#include "comm/permission_hint.h"
 #include "shell/configuration.h"
 
 #include <array>
+#include <functional>
 #include <string>
 
 // The port lists of the configuration dialog.
@@ -49,3 +51,13 @@ TConfigurationChoice ChoiceFrom(const TConfiguration& configuration);
 // open port keeps the path it was made with until the program ends.
 TConfigurationOutcome ApplyConfigurationChoice(const TConfiguration& inForce,
                                                const TConfigurationChoice& choice, bool portLocked);
+
+// Tells whether this user may open a device; tests put a fake in its place.
+using TDeviceAccessCheck = std::function<TDeviceAccess(const std::string& path)>;
+
+// What the dialog says while a chosen serial port (the instrument's or the
+// modem's) leads to a device this user may not open: each such port with its
+// device, then what to do; empty when all can be opened or do not exist. The
+// USB converter is not a device path: linkprobe checks it.
+std::string DevicePermissionText(const TConfigurationChoice& choice,
+                                 const TDeviceAccessCheck& access);

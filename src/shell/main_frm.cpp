@@ -7,9 +7,10 @@
 #include "dialogs/sequence_frm.h"
 #include "shell/about_box_frm.h"
 #include "shell/configuration_frm.h"
+#include "shell/export_progress.h"
 #include "shell/help.h"
+#include "shell/numero_frm.h"
 #include "shell/port_picture_painter.h"
-#include "shell/qt_link_host.h"
 #include "shell/set_choosers.h"
 #include "shell/settings_store.h"
 
@@ -79,6 +80,8 @@ TMainFrm::TMainFrm(const std::filesystem::path& dataFolder, std::vector<std::str
     usbWatch_.setInterval(kUsbWatchMs);
     connect(&usbWatch_, &QTimer::timeout, this, [this] { ShowPortImage(false); });
     BuildControls();
+    uploadProgress_ = std::make_unique<TQtUploadProgress>(*UpLoadLbl, *ProgressBar, *StopUpLoadBtn);
+    ApplyModemMenu();
     ConnectSetCommands();
     ReadSettings();
     ApplyButtonStates();
@@ -128,6 +131,17 @@ void TMainFrm::TakeDefaultServices() {
                                                     : ChooseNewSetFolder(parent, start);
         };
     if (!services_.ChooseSequenceFile) services_.ChooseSequenceFile = ChooseSequenceFileToImport;
+    if (!services_.ChooseExportFolder) services_.ChooseExportFolder = ChooseExportFolder;
+    if (!services_.ChooseLegacyTemplate) services_.ChooseLegacyTemplate = ChooseLegacyTemplate;
+    if (!services_.MakeExportProgress)
+        services_.MakeExportProgress = [](QWidget* parent) {
+            return std::make_unique<TQtExportProgress>(parent);
+        };
+    if (!services_.MakePhoneDirectory)
+        services_.MakePhoneDirectory = [](QWidget* parent, const std::filesystem::path& dataFolder,
+                                          TMessages& messages) {
+            return std::make_unique<TNumeroFrm>(dataFolder, messages, parent);
+        };
 }
 
 void TMainFrm::ReadSettings() {
@@ -185,13 +199,15 @@ void TMainFrm::changeEvent(QEvent* event) {
 }
 
 // A port that has never been opened is made again, so that a changed port
-// setting takes effect; one that has been opened stays until the end.
+// setting takes effect; one that has been opened stays until the end. A
+// command running on the port keeps it whatever: the window is activated
+// again whenever one of the command's boxes closes.
 void TMainFrm::ShowPortImage(bool create) {
     const int setting = settings_.Configuration.PortNumVortan;
-    if (create && (!port_ || port_->OpenedOnce() == 0)) {
+    if (create && !linkCommandRunning_ && (!port_ || port_->OpenedOnce() == 0)) {
         port_.reset();
         port_ = services_.MakePort(setting, settings_.Configuration.Devices);
-        port_->SetHost(QtLinkHost(*messages_));
+        port_->SetHost(PortHost());
     }
     const bool usb = setting == kUsbPortNumber;
     shownPicture_ = PortPictureFor(setting, usb && services_.UsbDevicePresent());
@@ -282,6 +298,13 @@ void TMainFrm::ClosePortObject() {
 }
 
 void TMainFrm::closeEvent(QCloseEvent* event) {
+    if (linkCommandRunning_) {
+        // The command's port must outlive it: stop it, and close once it ends.
+        closeAfterLinkCommand_ = true;
+        StopUpLoadBtnClick();
+        event->ignore();
+        return;
+    }
     if (FormCloseQuery())
         event->accept();
     else

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "cable/cable.h"
+#include "comm/modem_dialogues.h"
 #include "comm/port_virt.h"
 #include "common/messages.h"
 #include "files/sequence_set.h"
 #include "shell/configuration.h"
 #include "shell/data_folders.h"
+#include "shell/export_session.h"
 #include "shell/main_settings.h"
 #include "shell/port_picture.h"
+#include "shell/upload_progress.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -62,6 +65,17 @@ struct TMainFrmServices {
     // The sequence file to import, starting in start; empty when the user cancels.
     std::function<std::filesystem::path(QWidget*, const std::filesystem::path& start)>
         ChooseSequenceFile;
+    // The phone directory window on the directory file of dataFolder.
+    std::function<std::unique_ptr<TPhoneDirectoryDialog>(
+        QWidget*, const std::filesystem::path& dataFolder, TMessages&)>
+        MakePhoneDirectory;
+    // The exports: the folder to write into, starting in start; the legacy
+    // file serving as template; the progress window. Empty paths: cancelled.
+    std::function<std::filesystem::path(QWidget*, const std::filesystem::path& start)>
+        ChooseExportFolder;
+    std::function<std::filesystem::path(QWidget*, const std::filesystem::path& start)>
+        ChooseLegacyTemplate;
+    std::function<std::unique_ptr<TExportProgress>(QWidget*)> MakeExportProgress;
 };
 
 // The sequence maker's main window: the set of sequences, the menus and
@@ -119,12 +133,35 @@ public:
     void SaveSeqClick();
     void Saveas1Click();
 
+    // The exports.
+    void Dexlan1Click();
+    void Spreadsheet1Click();
+    void Seq1Click();
+    void UnifiedData1Click();
+
+    // Uploads, the modem and Stop upload.
+    void VortanUpLoad();
+    void VortanTamsaKor1Click();
+    void Connect1Click();
+    void Viewsequence1Click();
+    void Startsequence1Click();
+    void Deletesequence1Click();
+    void Disconnect1Click();
+    void StopUpLoadBtnClick();
+    // True while an upload or modem command holds the port.
+    bool LinkCommandRunning() const { return linkCommandRunning_; }
+    const TModemSession& Modem() const { return modem_; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The exports.
+    void RunExport(TExportFormat format);
+    TExportDesk ExportDesk(TSequenceChooser& chooser, TExportProgress& progress);
+
     void TakeDefaultServices();
     void ReadSettings();
     void BuildControls();
@@ -172,6 +209,19 @@ private:
     QAction* Comma1 = nullptr;
     QAction* Space1 = nullptr;
     QAction* Tabulation1 = nullptr;
+    // Uploads and the modem.
+    void RunLinkCommand(const std::function<void(TDialogueContext&)>& command);
+    void LockForLinkCommand(bool locked);
+    void ApplyModemMenu();
+    void CarryOutStop();
+    TLinkHost PortHost();
+    std::unique_ptr<TQtUploadProgress> uploadProgress_;
+    TModemSession modem_;
+    bool linkCommandRunning_ = false;
+    bool stopPending_ = false;
+    bool closeAfterLinkCommand_ = false;
+    std::vector<std::pair<QWidget*, bool>> lockedControls_;
+
     QToolButton* StopUpLoadBtn = nullptr;
     QLabel* UpLoadLbl = nullptr;
     QProgressBar* ProgressBar = nullptr;

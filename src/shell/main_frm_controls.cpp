@@ -95,14 +95,15 @@ void TMainFrm::BuildMenus() {
         ->setToolTip("Save a set of sequences");
     Saveas1 = AddCommand(set, "Saveas1", "Save as...", &TMainFrm::Saveas1Click);
     QMenu* upload = set->addMenu("Upload");
-    upload->setObjectName("Upload1");
-    AddCommand(upload, "VortanUpLoad", "Vortan Zentil,T5,T6");
-    AddCommand(upload, "VortanTamsaKor1", "Vortan Kor, Tamsa Kor");
+    upload->setObjectName("UploadSeq");
+    AddCommand(upload, "VortanZentilT5T6", "Vortan Zentil,T5,T6", &TMainFrm::VortanUpLoad);
+    AddCommand(upload, "VortanTamsaKor1", "Vortan Kor, Tamsa Kor", &TMainFrm::VortanTamsaKor1Click);
     QMenu* exports = set->addMenu("Export");
     exports->setObjectName("Export1");
-    AddCommand(exports, "Dexlan1", "Dexlan");
-    AddCommand(exports, "Spreadsheet1", "Spreadsheet");
-    AddCommand(exports, "Seq1", "Seq");
+    AddCommand(exports, "Dexlan1", "Dexlan", &TMainFrm::Dexlan1Click);
+    AddCommand(exports, "Spreadsheet1", "Spreadsheet", &TMainFrm::Spreadsheet1Click);
+    AddCommand(exports, "Seq1", "Seq", &TMainFrm::Seq1Click);
+    AddCommand(exports, "UnifiedData1", "Unified data", &TMainFrm::UnifiedData1Click);
     QMenu* separator = exports->addMenu("Spreadsheet separator");
     separator->setObjectName("Spreadsheetseparator1");
     separatorGroup_ = new QActionGroup(this);
@@ -120,14 +121,14 @@ void TMainFrm::BuildMenus() {
     connect(separatorGroup_, &QActionGroup::triggered, this,
             [this](QAction* entry) { OpttionSpreadSheetClick(entry); });
     QMenu* modem = set->addMenu("Kor Modem");
-    modem->setObjectName("KorModem1");
-    for (const auto& [name, text] : {std::pair{"Connect1", "Connect"},
-                                     {"Disconnect1", "Disconnect"},
-                                     {"Viewsequence1", "View sequence"},
-                                     {"Uploadsequence1", "Upload sequence"},
-                                     {"Startsequence1", "Start sequence"},
-                                     {"Deletesequence1", "Delete sequence"}})
-        AddCommand(modem, name, text);
+    modem->setObjectName("Modem1");
+    AddCommand(modem, "Connect1", "Connect", &TMainFrm::Connect1Click);
+    AddCommand(modem, "Disconnect1", "Disconnect", &TMainFrm::Disconnect1Click);
+    modem->addSeparator();
+    AddCommand(modem, "Viewsequence1", "View sequence", &TMainFrm::Viewsequence1Click);
+    AddCommand(modem, "Upload1", "Upload sequence"); // no command of the modem uploads
+    AddCommand(modem, "Startsequence1", "Start sequence", &TMainFrm::Startsequence1Click);
+    AddCommand(modem, "Deletesequence1", "Delete sequence", &TMainFrm::Deletesequence1Click);
     set->addSeparator();
     AddCommand(set, "Configuration1", "Configuration...", &TMainFrm::Configuration1Click);
 
@@ -168,12 +169,13 @@ QWidget* TMainFrm::BuildToolPanel() {
     }
     toolBar->addSeparator();
     auto* upload = new QToolButton(toolBar);
-    upload->setObjectName("UpLoadBtn");
+    upload->setObjectName("UploadTBtn");
     upload->setText("Upload");
     upload->setToolTip("Upload a set of sequences");
     upload->setIcon(icon(QStyle::SP_ArrowUp));
     upload->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    upload->setEnabled(false);
+    upload->setMenu(findChild<QMenu*>("UploadSeq"));
+    upload->setPopupMode(QToolButton::InstantPopup);
     toolBar->addWidget(upload);
 
     StopUpLoadBtn = new QToolButton(panel);
@@ -182,12 +184,17 @@ QWidget* TMainFrm::BuildToolPanel() {
     StopUpLoadBtn->setToolTip("Stop upload");
     StopUpLoadBtn->setIcon(icon(QStyle::SP_BrowserStop));
     StopUpLoadBtn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    connect(StopUpLoadBtn, &QToolButton::clicked, this, &TMainFrm::StopUpLoadBtnClick);
     auto* progress = new QWidget(panel);
     progress->setObjectName("Panel3");
     UpLoadLbl = Label(progress, "Upload in progress ", "UpLoadLbl");
     ProgressBar = new QProgressBar(progress);
     ProgressBar->setObjectName("ProgressBar");
     ProgressBar->setRange(0, 100);
+    // Showing the bar for an upload must not push the set box down.
+    QSizePolicy keepPlace = ProgressBar->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    ProgressBar->setSizePolicy(keepPlace);
     auto* progressLayout = new QVBoxLayout(progress);
     progressLayout->setContentsMargins(0, 0, 0, 0);
     progressLayout->addWidget(UpLoadLbl);

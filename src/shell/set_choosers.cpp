@@ -1,5 +1,6 @@
 #include "shell/set_choosers.h"
 
+#include <QAbstractItemView>
 #include <QFileDialog>
 
 namespace {
@@ -23,15 +24,42 @@ std::filesystem::path Chosen(QFileDialog& chooser) {
     return chooser.selectedFiles().front().toStdString();
 }
 
+std::filesystem::path ChosenFolder(QFileDialog& chooser) {
+    UseOwnLook(chooser);
+    chooser.setFileMode(QFileDialog::Directory);
+    chooser.setOption(QFileDialog::ShowDirsOnly);
+    return Chosen(chooser);
+}
+
+// A folder just made and named is what the user means to choose; left
+// alone, the name field stays empty and the folder around it is chosen.
+void TakeNamedFolder(QFileDialog& chooser) {
+    for (const char* name : {"listView", "treeView"}) {
+        auto* view = chooser.findChild<QAbstractItemView*>(name);
+        if (!view) continue;
+        QObject::connect(view->itemDelegate(), &QAbstractItemDelegate::closeEditor, &chooser,
+                         [&chooser, view] {
+                             const QString folder = view->currentIndex().data().toString();
+                             if (!folder.isEmpty()) chooser.selectFile(folder);
+                         });
+    }
+}
+
 } // namespace
 
 std::filesystem::path ChooseSetFolderToOpen(QWidget* parent, const std::filesystem::path& start) {
     QFileDialog chooser(parent, "Open...", Native(start));
-    UseOwnLook(chooser);
-    chooser.setFileMode(QFileDialog::Directory);
-    chooser.setOption(QFileDialog::ShowDirsOnly);
     chooser.setOption(QFileDialog::ReadOnly);
-    return Chosen(chooser);
+    return ChosenFolder(chooser);
+}
+
+// Its "Create New Folder" button makes the folder and lets the user type
+// its name in place.
+std::filesystem::path ChooseExportFolder(QWidget* parent, const std::filesystem::path& start) {
+    QFileDialog chooser(parent, "Export into directory", Native(start));
+    chooser.setObjectName("ExportFolderDlg");
+    TakeNamedFolder(chooser);
+    return ChosenFolder(chooser);
 }
 
 // A save chooser listing only folders: its name field takes a new name, and
@@ -57,5 +85,12 @@ std::filesystem::path ChooseSequenceFileToImport(QWidget* parent,
     UseOwnLook(chooser);
     chooser.setFileMode(QFileDialog::ExistingFile);
     chooser.setDefaultSuffix("sqx");
+    return Chosen(chooser);
+}
+
+std::filesystem::path ChooseLegacyTemplate(QWidget* parent, const std::filesystem::path& start) {
+    QFileDialog chooser(parent, "Seq", Native(start), "Sequence (*)");
+    UseOwnLook(chooser);
+    chooser.setFileMode(QFileDialog::ExistingFile);
     return Chosen(chooser);
 }

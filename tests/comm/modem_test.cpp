@@ -66,6 +66,25 @@ TEST(ModemSession, ConnectListStartDeleteDisconnect) {
     EXPECT_EQ(desk.progress.ended, 3);
 }
 
+// Disconnect hangs the modem up, so the next call must be dialled again.
+TEST(ModemSession, ConnectAfterDisconnectDialsAgain) {
+    TModemDesk desk(RemoteInstrument());
+    desk.Connect("0123");
+    ASSERT_TRUE(desk.session.Connected());
+    auto context = desk.Context();
+    desk.session.Disconnect1Click(context);
+    ASSERT_FALSE(desk.session.Connected());
+
+    desk.Connect("4567");
+
+    EXPECT_TRUE(desk.session.Connected());
+    EXPECT_TRUE(SawEvent(desk.link.sim, "dialled 4567"));
+    EXPECT_EQ(desk.link.messages.Texts().back(), kConnected);
+    desk.session.Viewsequence1Click(context);
+    ASSERT_EQ(desk.chooser.shown.size(), 1u);
+    EXPECT_EQ(desk.chooser.shown[0], (std::vector<std::string>{"  1 FIRST", "  2 SECOND"}));
+}
+
 TEST(ModemSession, DamagedListBlocksAreAskedForAgain) {
     TSimOptions options = RemoteInstrument();
     options.Faults.CorruptSentBlocks = 2; // the greeting block and the list

@@ -126,15 +126,40 @@ TEST(SerialPortOpen, CancelLeavesTheConnectionRefused) {
     EXPECT_EQ(std::count(p.log.begin(), p.log.end(), "open"), 0);
 }
 
-TEST(SerialPortOpen, ASecondOpenAsksAgainButNeitherOpensNorDials) {
+TEST(SerialPortOpen, ASecondOpenOnTheSamePortAsksAgainButDoesNotOpenAgain) {
     TScriptedPort p;
     ASSERT_EQ(p.Open(2), 2);
     p.port->ClosePort();
     p.log.clear();
-    EXPECT_EQ(p.Open(2, "0123"), 2);
+    EXPECT_EQ(p.Open(2), 2);
     EXPECT_EQ(std::count(p.log.begin(), p.log.end(), "open"), 0);
     EXPECT_EQ(Sent(*p.control), "");
     EXPECT_EQ(p.messages.Texts().size(), 2u);
+}
+
+// After a call ends the modem has hung up: reusing the open device without
+// dialling could never reach the instrument. Another port is another device.
+TEST(SerialPortOpen, ASecondOpenToDialOrOnAnotherPortSetsTheLinkUpAgain) {
+    struct TCase {
+        const char* what;
+        int32_t number;
+        std::string phone;
+        std::string sent;
+    };
+    for (const TCase& c :
+         {TCase{"a call", 2, "0123", "ATZ\r\nATDT0123\r\n"}, TCase{"another port", 3, "", ""}}) {
+        SCOPED_TRACE(c.what);
+        TScriptedPort p;
+        ASSERT_EQ(p.Open(2), 2);
+        p.port->ClosePort();
+        p.log.clear();
+        p.control->Receive("\r\nOK\r\n\r\nCONNECT 9600\r\n");
+        EXPECT_EQ(p.Open(c.number, c.phone), c.number);
+        EXPECT_EQ(std::count(p.log.begin(), p.log.end(), "open"), 1);
+        EXPECT_EQ(std::count(p.log.begin(), p.log.end(), "set 9=1"), 1) << "DTR raised again";
+        EXPECT_EQ(p.control->properties[cpPortNumber], c.number);
+        EXPECT_EQ(Sent(*p.control), c.sent);
+    }
 }
 
 TEST(SerialPortOpen, AFailedOpenNamesTheDeviceAndReturnsZero) {

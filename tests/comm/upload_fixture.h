@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/instrument_image.h"
 #include "comm/upload_dialogues.h"
 #include "common/fixed_text.h"
 #include "dialogue_fakes.h"
@@ -24,6 +25,30 @@ inline std::unique_ptr<TSequence> SurveyLine(const std::string& name, int electr
     GenerateQuadripoles(*s, false);
     s->NbQuadripole = std::min(s->NbQuadripole, quadripoles);
     return s;
+}
+
+using Bytes = std::vector<uint8_t>;
+
+inline Bytes Joined(const std::vector<Bytes>& blocks) {
+    Bytes all;
+    for (const Bytes& block : blocks)
+        all.insert(all.end(), block.begin(), block.end());
+    return all;
+}
+
+// What an instrument receives for the sequence, as one image.
+inline Bytes MultiChannelBytes(const TSequence& s, int32_t memory, int32_t versionWord) {
+    auto copy = std::make_unique<TSequence>(s);
+    return Joined(MultiChannelImage(*copy, memory, versionWord));
+}
+
+inline Bytes SingleChannelBytes(const TSequence& s, int storedNumber) {
+    Bytes all = SingleChannelHeader(s, storedNumber);
+    for (int i = 0; i < s.NbQuadripole; ++i) {
+        const auto record = SingleChannelRecord(s, i);
+        all.insert(all.end(), record.begin(), record.end());
+    }
+    return all;
 }
 
 // The main window's side of an upload: a set, the chooser, the progress

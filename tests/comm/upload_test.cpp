@@ -9,29 +9,6 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes Joined(const std::vector<Bytes>& blocks) {
-    Bytes all;
-    for (const Bytes& block : blocks)
-        all.insert(all.end(), block.begin(), block.end());
-    return all;
-}
-
-Bytes MultiChannelBytes(const TSequence& s, int32_t memory, int32_t versionWord) {
-    auto copy = std::make_unique<TSequence>(s);
-    return Joined(MultiChannelImage(*copy, memory, versionWord));
-}
-
-Bytes SingleChannelBytes(const TSequence& s, int storedNumber) {
-    Bytes all = SingleChannelHeader(s, storedNumber);
-    for (int i = 0; i < s.NbQuadripole; ++i) {
-        const auto record = SingleChannelRecord(s, i);
-        all.insert(all.end(), record.begin(), record.end());
-    }
-    return all;
-}
-
 TSimOptions MultiChannel(int32_t versionWord = 536870915) {
     TSimOptions options;
     options.VersionWord = versionWord;
@@ -280,6 +257,23 @@ TEST(SingleChannelUpload, RefusedSequencesSendNothing) {
     EXPECT_EQ(texts.back(), kUploadError);
     EXPECT_TRUE(desk.link.sim.Received().empty());
     EXPECT_TRUE(std::filesystem::is_empty(desk.vortan.Path()));
+}
+
+// Stop upload may close the port while an acknowledgement is awaited: the
+// user stopped the link, the instrument did not fail.
+TEST(SingleChannelUpload, StopWhileAnAnswerIsAwaitedEndsAsStopped) {
+    TUploadDesk desk(SingleChannel());
+    desk.Add(SurveyLine("P1", 24, 60));
+    desk.chooser.picks = {"P1"};
+    desk.progress.bar.onMove = [&](long moves) {
+        if (moves == 10) desk.link.pump = [&] { desk.link.port.ClosePort(); };
+    };
+    auto context = desk.Context();
+
+    VortanUpLoad(context, desk.set);
+
+    EXPECT_EQ(desk.link.messages.Texts().back(), kCommunicationStopped);
+    EXPECT_EQ(desk.link.port.GetState(), 0);
 }
 
 TEST(SingleChannelUpload, CancelledConnectionStopsTheCommand) {

@@ -107,11 +107,12 @@ TEST_F(MainWindow, OnlyTheCommandsBuiltSoFarAreEnabled) {
     auto window = Open();
     const std::pair<const char*, bool> actions[] = {
         {"NewSeq", true},         {"OpenSeq", true},          {"SaveSeq", true},
-        {"Saveas1", true},        {"VortanUpLoad", false},    {"VortanTamsaKor1", false},
-        {"Dexlan1", false},       {"Spreadsheet1", false},    {"Seq1", false},
-        {"Connect1", false},      {"Deletesequence1", false}, {"NewCable", true},
-        {"ModifyCable", true},    {"Comma1", true},           {"Configuration1", true},
-        {"HelponOrdanix1", true}, {"Homepage1", true},        {"About1", true},
+        {"Saveas1", true},        {"VortanZentilT5T6", true}, {"VortanTamsaKor1", true},
+        {"Dexlan1", true},        {"Spreadsheet1", true},     {"Seq1", true},
+        {"UnifiedData1", true},   {"Connect1", true},         {"Deletesequence1", false},
+        {"NewCable", true},       {"ModifyCable", true},      {"Comma1", true},
+        {"Configuration1", true}, {"HelponOrdanix1", true},   {"Homepage1", true},
+        {"About1", true},
     };
     for (const auto& [name, enabled] : actions) {
         const QAction* action = Find<QAction>(*window, name);
@@ -120,7 +121,7 @@ TEST_F(MainWindow, OnlyTheCommandsBuiltSoFarAreEnabled) {
     const std::pair<const char*, bool> controls[] = {
         {"NewSeqBtn", true},       {"ImportSeqBtn", true},   {"ModifySeqBtn", true},
         {"DeleteSeqBtn", true},    {"StopUpLoadBtn", false}, {"UpLoadLbl", false},
-        {"UpLoadBtn", false},      {"ToolButton6", true},    {"TGraphReportFrame1", false},
+        {"UploadTBtn", true},      {"ToolButton6", true},    {"TGraphReportFrame1", false},
         {"SequenceListBox", true},
     };
     for (const auto& [name, enabled] : controls) {

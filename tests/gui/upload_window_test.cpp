@@ -1,0 +1,338 @@
+#include "comm/dialogue_texts.h"
+#include "comm/upload_fixture.h"
+#include "comm/vortan_storage.h"
+#include "files/sequence_file.h"
+#include "gui/settings_fixture.h"
+#include "shell/main_frm.h"
+#include "sim/sim_waits.h"
+#include "support/modal.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <deque>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Records the messages and lets a test look at the window as each is shown.
+class TWatchingMessages : public TScriptedMessages {
+public:
+    void Tell(const std::string& text) override {
+        TScriptedMessages::Tell(text);
+        if (onTell) onTell(text);
+    }
+    TMessageButton Ask(const std::string& text, const std::string& caption,
+                       const std::vector<TMessageButton>& buttons, TMessageButton defaultButton,
+                       TMessageIcon icon) override {
+        if (onAsk) onAsk(text);
+        return TScriptedMessages::Ask(text, caption, buttons, defaultButton, icon);
+    }
+    std::function<void(const std::string&)> onTell;
+    std::function<void(const std::string&)> onAsk;
+};
+
+// Picks the names in the selection dialog, one per showing, as a user
+// clicks a line and OK.
+void PickInChooser(std::deque<std::string> names) {
+    WhenModal("ExportFrm", [names](QWidget* chooser) mutable {
+        auto* list = chooser->findChild<QListWidget*>("SequenceListBox");
+        const QList<QListWidgetItem*> found =
+            list->findItems(QString::fromStdString(names.front()), Qt::MatchExactly);
+        if (!found.isEmpty()) list->setCurrentItem(found.front());
+        names.pop_front();
+        chooser->findChild<QPushButton*>("OkBtn")->click();
+        if (!names.empty()) PickInChooser(names);
+    });
+}
+
+void QuitChooser() {
+    WhenModal("ExportFrm",
+              [](QWidget* chooser) { chooser->findChild<QPushButton*>("QuitBtn")->click(); });
+}
+
+// Runs the window's events until the condition holds or the time is up.
+bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+// The main window on a fresh data folder, "Com 1" set to the simulated
+// instrument's terminal as a user sets it in the configuration dialog.
+class UploadWindow : public ::testing::Test {
+protected:
+    void Start(TSimOptions options) {
+        options.TransferTimeoutMs = 300;
+        sim = std::make_unique<TVortanSim>(std::move(options));
+        TSettingsFolder::Store("PortNumVortan", 1);
+        TSettingsFolder::Store("ComDevice1", QString::fromStdString(sim->Path()));
+        TMainFrmServices services;
+        services.Messages = &messages;
+        services.UsbDevicePresent = [] { return false; };
+        services.ChooseSequenceFile = [this](QWidget*, const fs::path&) { return importFile; };
+        window = std::make_unique<TMainFrm>(temp / "home", std::vector<std::string>{}, services);
+        window->show();
+    }
+
+    // Adds the line to the window's set as Open in the set box does.
+    const TSequence& Add(const std::string& name, int electrodes, int quadripoles) {
+        importFile = temp / (name + ".sqx");
+        EXPECT_TRUE(WriteSequenceFile(importFile, *SurveyLine(name, electrodes, quadripoles)).Ok());
+        window->ImportSeqBtnClick();
+        return window->Set().At(window->Set().Count() - 1);
+    }
+
+    template <typename T = QWidget> T* Find(const char* name) {
+        return window->findChild<T*>(name);
+    }
+
+    // What a user sees of the transfer: caption, bar, Stop and the menus.
+    struct TLook {
+        bool Caption, Bar, Stop, Menus;
+        bool operator==(const TLook&) const = default;
+    };
+    TLook Look() {
+        return {Find<QLabel>("UpLoadLbl")->isEnabled(),
+                Find<QProgressBar>("ProgressBar")->isVisible(),
+                Find<QToolButton>("StopUpLoadBtn")->isEnabled(), window->menuBar()->isEnabled()};
+    }
+
+    fs::path Vortan() const { return temp / "home" / "Vortan"; }
+
+    // Presses Stop upload once the condition holds, from inside the
+    // command's waits; remembers when.
+    void PressStopWhen(std::function<bool()> condition) {
+        stopWatch.disconnect();
+        stopWatch.setInterval(5);
+        QObject::connect(&stopWatch, &QTimer::timeout, [this, condition] {
+            if (!condition()) return;
+            stopWatch.stop();
+            pressedAt.start();
+            Find<QToolButton>("StopUpLoadBtn")->click();
+        });
+        stopWatch.start();
+    }
+
+    TTempFolder temp;
+    TSettingsFolder settings{temp / "settings"};
+    TWatchingMessages messages;
+    std::unique_ptr<TVortanSim> sim;
+    std::unique_ptr<TMainFrm> window;
+    fs::path importFile;
+    QTimer stopWatch;
+    QElapsedTimer pressedAt;
+};
+
+TSimOptions Instrument(int family) {
+    TSimOptions options;
+    options.Family = family;
+    return options;
+}
+
+} // namespace
+
+TEST_F(UploadWindow, SingleChannelUploadOfTwoChosenSequences) {
+    Start(Instrument(1));
+    const TSequence first = Add("NORTH", 24, 60);
+    const TSequence second = Add("SOUTH", 32, 90);
+    std::vector<TLook> looks;
+    messages.onTell = [&](const std::string&) { looks.push_back(Look()); };
+
+    PickInChooser({"SOUTH", "NORTH"});
+    Find<QAction>("VortanZentilT5T6")->trigger();
+
+    std::vector<std::string> expected;
+    std::vector<Bytes> images;
+    for (const TSequence* s : {&second, &first}) {
+        const TStoredImage stored = FindOrStoreImage(Vortan(), *s);
+        expected.push_back(StoredImageMessage(stored.Path));
+        expected.push_back(s->Title() + " correctly loaded ");
+        images.push_back(SingleChannelBytes(*s, stored.Number));
+    }
+    std::vector<std::string> told;
+    for (const auto& shown : messages.shown)
+        if (shown.Kind == "tell") told.push_back(shown.Text);
+    EXPECT_EQ(told, expected);
+    EXPECT_EQ(ReceivedImages(*sim, 2), images);
+    const TLook transferring{true, true, true, false};
+    ASSERT_EQ(looks.size(), 4u);
+    EXPECT_EQ(looks[1], transferring) << "at the first \"correctly loaded\"";
+    EXPECT_EQ(looks[3], transferring);
+    const TLook idle{false, false, false, true};
+    EXPECT_EQ(Look(), idle);
+    EXPECT_EQ(window->Port()->GetState(), 1) << "the port stays open";
+}
+
+// Stored, then a full memory: the message, nothing but the store command
+// sent, and the next choice is offered.
+TEST_F(UploadWindow, MultiChannelUploadStoresAndReportsAFullMemory) {
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "memory full" : "stored");
+        TSimOptions options = Instrument(2);
+        options.Faults.MemoryFull = full;
+        Start(options);
+        const TSequence line = Add("EAST", 48, 300);
+        Add("WEST", 24, 40);
+
+        PickInChooser({"EAST"});
+        QuitChooser();
+        Find<QAction>("VortanTamsaKor1")->trigger();
+
+        const std::string last = messages.Texts().back();
+        if (full) {
+            EXPECT_EQ(last, kMemoryFull);
+            EXPECT_TRUE(sim->Received().empty());
+        } else {
+            EXPECT_EQ(last, "EAST correctly loaded  On Memory 1");
+            EXPECT_EQ(ReceivedImages(*sim, 1),
+                      std::vector<Bytes>{MultiChannelBytes(line, 1, options.VersionWord)});
+        }
+        EXPECT_TRUE(SawEvent(*sim, "command 172"));
+        EXPECT_TRUE(window->menuBar()->isEnabled());
+        window.reset();
+        messages.shown.clear();
+    }
+}
+
+TEST_F(UploadWindow, StopMidTransferEndsTheUploadAndTheNextOneSucceeds) {
+    Start(Instrument(1));
+    const TSequence line = Add("NORTH", 48, 601);
+    auto* bar = Find<QProgressBar>("ProgressBar");
+    PressStopWhen([bar] { return bar->isVisible() && bar->value() >= 50; });
+
+    PickInChooser({"NORTH"});
+    Find<QAction>("VortanZentilT5T6")->trigger();
+
+    EXPECT_EQ(messages.Texts().back(), kCommunicationStopped);
+    EXPECT_EQ(Look(), (TLook{false, false, false, true}));
+    EXPECT_EQ(window->Port()->GetState(), 0);
+
+    messages.shown.clear();
+    PickInChooser({"NORTH"});
+    Find<QAction>("VortanZentilT5T6")->trigger();
+
+    EXPECT_EQ(messages.Texts().back(), "NORTH correctly loaded ");
+    const auto received = ReceivedImages(*sim, 1);
+    ASSERT_FALSE(received.empty());
+    EXPECT_EQ(received.back(), SingleChannelBytes(line, FindOrStoreImage(Vortan(), line).Number));
+}
+
+// An instrument that falls silent holds the user only until Stop upload:
+// inside a transfer, and while it is being woken (before any transfer).
+TEST_F(UploadWindow, StopEndsTheWaitOnASilentInstrument) {
+    struct TCase {
+        const char* what;
+        long silentAfter;
+        bool barShown;
+    };
+    for (const TCase& c : {TCase{"in a transfer", 2000, true}, TCase{"waking it", 0, false}}) {
+        SCOPED_TRACE(c.what);
+        TSimOptions options = Instrument(2);
+        options.Faults.SilenceAfterBytes = c.silentAfter;
+        Start(options);
+        Add("EAST", 48, 601);
+        auto* stop = Find<QToolButton>("StopUpLoadBtn");
+        PressStopWhen([&] {
+            TPortVirt* port = window->Port();
+            if (!port) return false;
+            const bool still = std::chrono::steady_clock::now() - port->LastActivity() >
+                               std::chrono::milliseconds(300);
+            return window->LinkCommandRunning() && stop->isEnabled() && port->GetState() > 0 &&
+                   still && Find<QProgressBar>("ProgressBar")->isVisible() == c.barShown;
+        });
+
+        PickInChooser({"EAST"});
+        Find<QAction>("VortanTamsaKor1")->trigger();
+        const auto stopToEnd = pressedAt.isValid() ? pressedAt.elapsed() : -1;
+
+        ASSERT_GE(stopToEnd, 0) << "Stop upload was never on offer";
+        RecordProperty(std::string("stop_to_end_ms_") + (c.barShown ? "transfer" : "wake_up"),
+                       static_cast<int>(stopToEnd));
+        EXPECT_LT(stopToEnd, 3000) << "a hang guard only";
+        EXPECT_EQ(messages.Texts().back(), kCommunicationStopped);
+        EXPECT_EQ(Look(), (TLook{false, false, false, true}));
+        window.reset();
+        messages.shown.clear();
+        pressedAt.invalidate();
+    }
+}
+
+// While a command holds the port, nothing replaces it (not even before the
+// port has been opened once), no second command or configuration starts,
+// and closing stops the command and waits for it to end.
+TEST_F(UploadWindow, TheWindowLeavesARunningCommandItsPort) {
+    Start(Instrument(1));
+    Add("NORTH", 24, 60);
+    window->SetModified(false); // closing asks nothing
+    window->FormActivate();
+    TPortVirt* port = window->Port();
+    ASSERT_EQ(port->OpenedOnce(), 0);
+    bool checked = false;
+    messages.onAsk = [&](const std::string& text) {
+        if (checked || text.find("Connect Serial link") == std::string::npos) return;
+        checked = true;
+        window->FormActivate(); // a box of the command closed
+        EXPECT_EQ(window->Port(), port);
+        for (const char* command : {"VortanTamsaKor1", "Configuration1", "Connect1", "NewSeq"}) {
+            const QAction* action = Find<QAction>(command);
+            EXPECT_FALSE(action->isEnabled() && window->menuBar()->isEnabled()) << command;
+        }
+        EXPECT_FALSE(Find("GroupBox4")->isEnabled());
+        window->VortanTamsaKor1Click(); // a second command is refused
+        window->close();
+        EXPECT_TRUE(window->isVisible());
+    };
+
+    PickInChooser({"NORTH"});
+    Find<QAction>("VortanZentilT5T6")->trigger();
+
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(messages.Texts().back(), kCommunicationStopped) << "closing stopped the upload";
+    EXPECT_TRUE(sim->Received().empty());
+    EXPECT_TRUE(WaitFor([&] { return !window->isVisible(); }, 2000)) << "closed once it ended";
+}
+
+// The picture follows a converter being plugged in or out within about a
+// second, and the converters are looked for only while USB is chosen.
+TEST_F(UploadWindow, ThePortPictureWatchesForAConverterOnlyWhileUsbIsChosen) {
+    TSettingsFolder::Store("PortNumVortan", 5);
+    bool present = false;
+    int looks = 0;
+    TMainFrmServices services;
+    services.Messages = &messages;
+    services.UsbDevicePresent = [&] {
+        ++looks;
+        return present;
+    };
+    services.EditConfiguration = [](QWidget*, TConfiguration& configuration, bool, TMessages&) {
+        configuration.PortNumVortan = 2;
+        return true;
+    };
+    window = std::make_unique<TMainFrm>(temp / "home", std::vector<std::string>{}, services);
+    window->FormActivate();
+    ASSERT_EQ(window->ShownPortPicture(), TPortPicture::UsbAbsent);
+
+    present = true;
+    EXPECT_TRUE(
+        WaitFor([&] { return window->ShownPortPicture() == TPortPicture::UsbPresent; }, 1500));
+    present = false;
+    EXPECT_TRUE(
+        WaitFor([&] { return window->ShownPortPicture() == TPortPicture::UsbAbsent; }, 1500));
+
+    window->Configuration1Click();
+    EXPECT_EQ(window->ShownPortPicture(), TPortPicture::Com2);
+    const int looksAtCom = looks;
+    WaitFor([] { return false; }, 1300);
+    EXPECT_EQ(looks, looksAtCom);
+}
