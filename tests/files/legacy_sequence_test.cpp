@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Files, LegacyBadFileTest,
                                            TBadFileCase{"ShorterThanTheHeader",
                                                         [] {
                                                             Bytes b = GoodFile();
-                                                            b.resize(178);
+                                                            b.erase(b.begin() + 178, b.end());
                                                             return b;
                                                         }},
                                            TBadFileCase{"Empty", [] { return Bytes(); }},
@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(Files, LegacyBadFileTest,
                                            TBadFileCase{"QuadripoleRecordsCut",
                                                         [] {
                                                             Bytes b = GoodFile();
-                                                            b.resize(b.size() - 14);
+                                                            b.erase(b.end() - 14, b.end());
                                                             return b;
                                                         }},
                                            TBadFileCase{"NegativeCount",
