@@ -114,22 +114,21 @@ void ExportIntoLegacyFile(const std::vector<const TSequence*>& chosen, const std
                              CountOf(quadripoles, "quadripole"));
 }
 
+// The files one sequence is written as, in the format asked for.
+std::vector<TExportFile> FilesOf(const TExportOptions& o, const TSequence& s,
+                                 const std::string& stem) {
+    if (o.Format == "spreadsheet") return SpreadsheetFiles(s, stem, o.Separator);
+    if (o.Format == "dexlan") return DexlanFiles(s, stem);
+    return UnifiedDataFiles(s, stem);
+}
+
 void ExportOne(const TExportOptions& o, const TSequence& s, const std::string& stem,
                const TReport& report) {
-    const fs::path folder = o.To;
-    std::vector<std::string> files;
-    if (o.Format == "spreadsheet") {
-        CheckWritten(ExportSpreadsheet(s, folder, stem, o.Separator));
-        files = {SpreadsheetFileName(stem)};
-    } else if (o.Format == "dexlan") {
-        CheckWritten(ExportDexlan(s, folder, stem));
-        files = DexlanFileNames(stem);
-    } else {
-        files = {stem + ".ohm"};
-        CheckWritten(WriteUnifiedData(s, folder / files.front()));
+    for (const TExportFile& file : FilesOf(o, s, stem)) {
+        const fs::path path = fs::path(o.To) / file.Name;
+        CheckWritten(file.Write(path));
+        report.Written(path.string(), Detail(s, stem));
     }
-    for (const std::string& file : files)
-        report.Written((folder / file).string(), Detail(s, stem));
 }
 
 int ExportInto(const TExportOptions& o, const TSequenceSet& set, TCliMessages& messages,

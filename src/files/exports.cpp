@@ -160,6 +160,11 @@ bool PrepareExportDirectory(const fs::path& folder, TMessages& messages) {
     return true;
 }
 
+namespace {
+
+// The exports name their files from the sequence's file stem
+// (DistinctFileStems): STEM.txt, and STEM_Quad.txt, STEM_Coor.txt and
+// STEM.cfg for the processing package.
 std::string SpreadsheetFileName(std::string_view stem) {
     return std::string(stem) + ".txt";
 }
@@ -168,6 +173,8 @@ std::vector<std::string> DexlanFileNames(std::string_view stem) {
     const std::string s(stem);
     return {s + "_Quad.txt", s + "_Coor.txt", s + ".cfg"};
 }
+
+} // namespace
 
 std::vector<TExportFile> SpreadsheetFiles(const TSequence& s, std::string_view stem,
                                           std::string_view separator) {

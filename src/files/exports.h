@@ -29,11 +29,6 @@ std::vector<std::byte> ConfigurationImage(const TSequence& s);
 // "Directory Error" (it could not be made); the caller offers the chooser again.
 bool PrepareExportDirectory(const std::filesystem::path& folder, TMessages& messages);
 
-// The exports name their files from the sequence's file stem
-// (DistinctFileStems): STEM.txt, and STEM_Quad.txt, STEM_Coor.txt and
-// STEM.cfg for the processing package.
-std::string SpreadsheetFileName(std::string_view stem);
-std::vector<std::string> DexlanFileNames(std::string_view stem);
 
 // One file of an export, written on its own, so that a long export can say
 // which file it is at and stop between two files, each of them complete.
