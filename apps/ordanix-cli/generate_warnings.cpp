@@ -1,6 +1,6 @@
 #include "generate_warnings.h"
 
-#include "files/exports.h"
+#include "common/numbers.h"
 #include "model/sequence.h"
 
 #include <algorithm>
@@ -41,12 +41,12 @@ void WarnAboutSpacingOffTheNodes(const TCable& cable, float a, std::ostream& err
             continue;
         warned.insert(spacing);
         const int step = std::max(1, int(std::ceil((double(a) - 0.001) / double(spacing))));
-        err << "warning: a = " << GeneralDecimal(a)
-            << " is not a whole multiple of the node spacing " << GeneralDecimal(spacing)
+        err << "warning: a = " << ShortestDecimal(a)
+            << " is not a whole multiple of the node spacing " << ShortestDecimal(spacing)
             << " of segment " << segment.Name() << ": the electrodes used are "
             << (step == 1 ? std::string("every node") : "every " + Ordinal(step) + " node") << ", "
-            << GeneralDecimal(float(step) * spacing)
-            << " apart on the ground, while the file places them " << GeneralDecimal(a)
+            << ShortestDecimal(float(step) * spacing)
+            << " apart on the ground, while the file places them " << ShortestDecimal(a)
             << " apart\n";
     }
 }

@@ -3,12 +3,12 @@
 #include "cli_args.h"
 #include "cli_messages.h"
 #include "common/display_text.h"
+#include "common/numbers.h"
 #include "model/generation.h"
 #include "model/texts.h"
 #include "report.h"
 #include "sequence_source.h"
 
-#include <charconv>
 #include <ostream>
 
 namespace {
@@ -19,12 +19,6 @@ Describes a sequence file (.sqx, .txt, .seq, .ohm, .shm), a set folder (each of
 its sequences) or a cable set file (.cbl): name, array, spacings, levels,
 electrode and quadripole counts.
 )";
-
-std::string Shortest(float value) {
-    char text[32];
-    auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, end);
-}
 
 // Selected levels as ranges: 1-6,8
 std::string LevelRanges(uint32_t mask) {
@@ -44,9 +38,9 @@ std::string LevelRanges(uint32_t mask) {
 void DescribeSequence(const TSequence& s, std::ostream& out) {
     out << DisplayText(s.Title()) << "\n";
     out << "  array:       " << ArrayTypeText(s) << "\n";
-    out << "  spacing:     a = " << Shortest(s.Spacing[0]);
+    out << "  spacing:     a = " << ShortestDecimal(s.Spacing[0]);
     for (int i = 1; i < kLengths; ++i)
-        if (s.Spacing[i] != 0) out << ", D" << i + 1 << " = " << Shortest(s.Spacing[i]);
+        if (s.Spacing[i] != 0) out << ", D" << i + 1 << " = " << ShortestDecimal(s.Spacing[i]);
     out << "\n  levels:      ";
     for (int i = 0; i < std::max(1, LengthsInUse(s)); ++i)
         out << (i ? " / " : "") << LevelRanges(s.LevelMask[i]);
@@ -62,7 +56,7 @@ void DescribeCable(const TCable& cable, std::ostream& out) {
     for (const TSegment& segment : cable.Segments)
         if (!segment.IsEmpty())
             out << "  " << DisplayText(segment.Name()) << ": nodes " << segment.FirstNode << "-"
-                << segment.LastNode << ", spacing " << Shortest(segment.NodeSpacing)
+                << segment.LastNode << ", spacing " << ShortestDecimal(segment.NodeSpacing)
                 << (segment.Reversible ? ", reversible" : "") << "\n";
 }
 

@@ -47,6 +47,12 @@ std::string FormatFixed2(double value) {
     return text;
 }
 
+std::string ShortestDecimal(float value) {
+    char text[32];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, end);
+}
+
 std::optional<double> ParseDecimal(std::string_view text) {
     std::optional<double> value = Parse<double>(text, std::chars_format::general);
     if (value && !std::isfinite(*value)) return std::nullopt;

@@ -9,6 +9,11 @@
 // value's exact decimal expansion; a value that rounds to zero has no sign.
 std::string FormatFixed2(double value);
 
+// The shortest decimal text, "." as the decimal point, that reads back as the
+// very same float (0.9f -> "0.9", never "0.899999976158142"): what a person
+// is shown of a stored value.
+std::string ShortestDecimal(float value);
+
 // A decimal number with "." as the decimal point, blanks around it allowed;
 // none when the text is not entirely a number.
 std::optional<double> ParseDecimal(std::string_view text);

@@ -39,13 +39,6 @@ std::string Quoted(const fs::path& path) {
     return "\"" + path.string() + "\"";
 }
 
-// The shortest text that reads back as the same float.
-std::string ShortestText(float value) {
-    char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, end);
-}
-
 // 1-based place of every listed electrode in the electrode list, 0 elsewhere.
 std::vector<int> ListIndexOfSlots(const TSequence& s) {
     std::vector<int> index(kElectrodeSlots, 0);
@@ -68,7 +61,8 @@ void AddElectrodeLines(const TSequence& s, int count, std::vector<std::string>& 
     for (int slot = 1; slot <= kMaxElectrodeNumber; ++slot) {
         const TElectrode& e = s.Electrodes[slot];
         if (e.IsListed())
-            lines.push_back(ShortestText(e.X) + " " + ShortestText(e.Y) + " " + ShortestText(e.Z));
+            lines.push_back(ShortestDecimal(e.X) + " " + ShortestDecimal(e.Y) + " " +
+                            ShortestDecimal(e.Z));
     }
 }
 

@@ -1,9 +1,9 @@
 // The set window of the main window: the list of the set's sequences with
 // its buttons, the shown sequence and its chart, and the set file commands.
 // The rules (unique names, the set's files) are TSequenceSet's.
+#include "common/numbers.h"
 #include "dialogs/edit_sequence_frm.h"
 #include "dialogs/graph_report_frame.h"
-#include "files/exports.h"
 #include "shell/main_frm.h"
 
 #include <QAction>
@@ -34,9 +34,10 @@ QString Text(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// The spacing in the general form with the user's own decimal separator.
+// The spacing as typed (the shortest text of the stored float) with the
+// user's own decimal separator.
 QString SpacingText(float spacing) {
-    return Text(GeneralDecimal(spacing)).replace('.', QLocale().decimalPoint());
+    return Text(ShortestDecimal(spacing)).replace('.', QLocale().decimalPoint());
 }
 
 // Where the set is: from the sequence folder when it lies inside, else the

@@ -429,6 +429,9 @@ TEST_F(GenerateCommand, SpacingOffTheNodesIsWarnedAboutWithWhereElectrodesFall) 
               "apart\n"},
         {"2.5", "every node, 5 apart on the ground, while the file places them 2.5 apart\n"},
         {"11", "every 3rd node, 15 apart"},
+        {"0.9", "a = 0.9 is not a whole multiple of the node spacing 5 of segment S1: the "
+                "electrodes used are every node, 5 apart on the ground, while the file places "
+                "them 0.9 apart\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Spacing);

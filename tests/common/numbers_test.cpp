@@ -152,3 +152,18 @@ TEST(ParseIntegerTest, RefusesFractionsOverflowAndOtherText) {
 }
 
 } // namespace
+
+// What a person is shown: the shortest text that reads back as the stored
+// float, so float noise never shows and no digit of the value is lost.
+TEST(ShortestDecimal, ReadsBackAsTheStoredFloat) {
+    const struct {
+        float value;
+        const char* text;
+    } cases[] = {{0.9f, "0.9"},     {2.7f, "2.7"},    {3 * 0.9f, "2.6999998"},
+                 {0.125f, "0.125"}, {5, "5"},         {-0.3f, "-0.3"},
+                 {0, "0"},          {1e-7f, "1e-07"}, {16777216, "16777216"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShortestDecimal(c.value), c.text);
+        EXPECT_EQ(std::stof(ShortestDecimal(c.value)), c.value) << c.text;
+    }
+}

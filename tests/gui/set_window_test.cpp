@@ -305,8 +305,8 @@ TEST_F(SetWindow, TheSequenceBarShowsTheClickedSequence) {
     };
     const TCase cases[] = {
         {2.5f, QLocale::c(), "2.5"},
-        {0.1f, QLocale::c(), "0.100000001490116"},
-        {0.1f, QLocale(QLocale::German, QLocale::Germany), "0,100000001490116"},
+        {0.9f, QLocale::c(), "0.9"},
+        {0.1f, QLocale(QLocale::German, QLocale::Germany), "0,1"},
     };
     auto window = Open();
     for (const TCase& c : cases)
