@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
-ordanix_build
+ordanix_build "${ORDANIX_PROGRAMS[@]}"
 
 program="${1:-ordanix2}"
 case "$program" in

@@ -1,6 +1,6 @@
 # Sourced by run.sh and test.sh: installs the Debian packages the build needs
 # (only the missing ones, so a second run does not touch the network), then
-# configures and builds everything in build/.
+# configures and builds in build/.
 
 # Keep this list complete: CI and a newcomer's machine start from nothing.
 ORDANIX_PACKAGES=(
@@ -38,6 +38,8 @@ ordanix_install_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# Builds the named targets, or everything (tests and benchmarks too) when
+# none is named.
 ordanix_build() {
     local top
     top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -45,5 +47,13 @@ ordanix_build() {
     if [ ! -f "$top/build/build.ninja" ]; then
         cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
     fi
-    cmake --build "$top/build"
+    if [ $# -gt 0 ]; then
+        cmake --build "$top/build" --target "$@"
+    else
+        cmake --build "$top/build"
+    fi
 }
+
+# What run.sh starts: the programs alone, so that a first start does not
+# wait for the tests and benchmarks (test.sh builds those).
+ORDANIX_PROGRAMS=(ordanix2 ordanix-cli braidor vortan-sim linkprobe)

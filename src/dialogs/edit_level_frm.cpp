@@ -1,8 +1,8 @@
 #include "edit_level_frm.h"
 
 #include "cable/ui/dialog_button.h"
+#include "common/ui/help.h"
 #include "level_texts.h"
-#include "shell/help.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

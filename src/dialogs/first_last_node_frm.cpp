@@ -1,8 +1,8 @@
 #include "first_last_node_frm.h"
 
 #include "common/messages.h"
+#include "common/ui/help.h"
 #include "files/sequence_set.h"
-#include "shell/help.h"
 
 #include <QComboBox>
 #include <QFormLayout>

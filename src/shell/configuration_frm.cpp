@@ -1,6 +1,6 @@
 #include "shell/configuration_frm.h"
 
-#include "shell/help.h"
+#include "common/ui/help.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>

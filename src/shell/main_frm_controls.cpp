@@ -131,6 +131,14 @@ void TMainFrm::BuildMenus() {
     AddCommand(modem, "Deletesequence1", "Delete sequence", &TMainFrm::Deletesequence1Click);
     set->addSeparator();
     AddCommand(set, "Configuration1", "Configuration...", &TMainFrm::Configuration1Click);
+    // The way out goes through closing the window, so unsaved work is asked
+    // about and a running link command is stopped first.
+    set->addSeparator();
+    QAction* exit = set->addAction("Exit");
+    exit->setObjectName("Exit1");
+    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    exit->setMenuRole(QAction::QuitRole);
+    connect(exit, &QAction::triggered, this, &QWidget::close);
 
     QMenu* cable = menuBar()->addMenu("Cable");
     cable->setObjectName("Cable1");

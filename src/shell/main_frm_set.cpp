@@ -40,13 +40,20 @@ QString SpacingText(float spacing) {
     return Text(ShortestDecimal(spacing)).replace('.', QLocale().decimalPoint());
 }
 
-// Where the set is: from the sequence folder when it lies inside, else the
-// whole path, which says more than "." or a climb of "..".
+fs::path AbsoluteForm(const fs::path& path) {
+    std::error_code error;
+    const fs::path absolute = fs::absolute(path, error);
+    return (error ? path : absolute).lexically_normal();
+}
+
+// Where the set is: from the data's sequence folder when it lies inside, else
+// the whole path, which says more than "." or a climb of "..". Always from
+// that one folder, whichever folder the choosers start in (a command-line
+// argument moves them), so the same set is named alike however it was opened.
 QString FolderCaption(const fs::path& folder, const fs::path& sequenceFolder) {
-    const fs::path relative =
-        folder.lexically_normal().lexically_relative(sequenceFolder.lexically_normal());
+    const fs::path relative = AbsoluteForm(folder).lexically_relative(AbsoluteForm(sequenceFolder));
     const bool inside = !relative.empty() && *relative.begin() != "." && *relative.begin() != "..";
-    return Text((inside ? relative : folder).string());
+    return Text((inside ? relative : AbsoluteForm(folder)).string());
 }
 
 std::vector<std::string> CommentLines(const QString& text) {
@@ -135,7 +142,7 @@ void TMainFrm::ShowSetNames() {
 // sequence bar and the chart are cleared.
 void TMainFrm::ShowSetBox() {
     ShowSetNames();
-    GroupBox4->setTitle(FolderCaption(set_.Directory, sequenceFolder_));
+    GroupBox4->setTitle(FolderCaption(set_.Directory, folders_.Sequence));
     {
         const QSignalBlocker quiet(Memo1); // showing the comment is no edit
         Memo1->setPlainText(CommentText(set_.Comment));
@@ -280,7 +287,7 @@ void TMainFrm::Saveas1Click() {
             outcome = SaveSetAs(set_, folder, *messages_);
         }
         if (outcome == TSaveAsOutcome::ChooseAgain) continue;
-        GroupBox4->setTitle(FolderCaption(set_.Directory, sequenceFolder_));
+        GroupBox4->setTitle(FolderCaption(set_.Directory, folders_.Sequence));
         return;
     }
 }

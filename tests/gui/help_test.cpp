@@ -1,4 +1,4 @@
-#include "shell/help.h"
+#include "common/ui/help.h"
 
 #include <QApplication>
 #include <QFile>

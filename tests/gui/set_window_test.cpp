@@ -570,6 +570,27 @@ TEST_F(SetWindow, ClosingWithUnsavedWorkAsksAndNoRunsSaveAs) {
               std::vector<std::string>(2, "Quit without saving the set of sequences"));
 }
 
+TEST_F(SetWindow, ExitClosesThroughTheCloseQuestion) {
+    for (const TMessageButton answer : {TMessageButton::No, TMessageButton::Yes}) {
+        SCOPED_TRACE(answer == TMessageButton::Yes ? "quit without saving" : "save first");
+        auto window = Open();
+        window->show();
+        AddLine(*window, "One");
+        messages.answers = {answer};
+        auto* exit = Find<QAction>(*window, "Exit1");
+        EXPECT_EQ(exit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+        exit->trigger();
+        EXPECT_EQ(window->isVisible(), answer == TMessageButton::No);
+        EXPECT_EQ(folderRequests.size(), answer == TMessageButton::No ? 1u : 0u);
+        EXPECT_EQ(messages.Texts(),
+                  std::vector<std::string>{"Quit without saving the set of sequences"});
+        messages.shown.clear();
+        folderRequests.clear();
+        window->hide();
+    }
+}
+
 TEST_F(SetWindow, EditingTheCommentIsUnsavedWork) {
     auto window = Open();
     Find<QPlainTextEdit>(*window, "Memo1")->setPlainText("typed");
@@ -609,6 +630,38 @@ TEST_F(SetWindow, StartedWithAFileItsFolderIsOpenedAtOnce) {
     // The set is the sequence folder itself: no shorter name than its path.
     EXPECT_EQ(Find<QGroupBox>(*window, "GroupBox4")->title().toStdString(), folder.string());
     window->hide();
+}
+
+// One rule for the caption: a set inside the data's sequence folder is named
+// from there, one elsewhere by its whole path, whether it was opened from the
+// menu or from a file given on the command line (which moves the choosers).
+TEST_F(SetWindow, TheSetBoxNamesASetAlikeFromTheMenuAndFromAnArgument) {
+    const fs::path inside = temp / "home" / "Sequence" / "Survey" / "North";
+    const fs::path elsewhere = temp / "elsewhere";
+    const std::pair<fs::path, std::string> cases[] = {
+        {inside, (fs::path("Survey") / "North").string()},
+        {elsewhere, elsewhere.string()},
+    };
+    for (const auto& [folder, caption] : cases) {
+        fs::create_directories(folder);
+        TSequence s;
+        MakeLine(s, "Field");
+        ASSERT_TRUE(WriteSequenceFile(folder / "Field.sqx", s));
+        for (const bool fromArgument : {false, true}) {
+            SCOPED_TRACE(caption + (fromArgument ? " from an argument" : " from the menu"));
+            auto window =
+                Open(fromArgument ? std::vector<std::string>{(folder / "Field.sqx").string()}
+                                  : std::vector<std::string>{});
+            chosenFolders = {folder};
+            window->show();
+            QApplication::processEvents();
+            if (!fromArgument) Trigger(*window, "OpenSeq");
+
+            EXPECT_EQ(Lines(*window), std::vector<std::string>{"Field"});
+            EXPECT_EQ(Find<QGroupBox>(*window, "GroupBox4")->title().toStdString(), caption);
+            window->hide();
+        }
+    }
 }
 
 // The real choosers, closed as soon as they are up.

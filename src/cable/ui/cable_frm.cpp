@@ -1,9 +1,9 @@
 #include "cable_frm.h"
 
 #include "cable/cable_files.h"
+#include "common/ui/help.h"
 #include "create_modify_seg_frm.h"
 #include "dialog_button.h"
-#include "shell/help.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "create_modify_seg_frm.h"
 
 #include "cable/cable_files.h"
+#include "common/ui/help.h"
 #include "dialog_button.h"
-#include "shell/help.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "shell/help_window.h"
+#include "common/ui/help_window.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
-#include "shell/help.h"
+#include "common/ui/help.h"
 
-#include "shell/help_window.h"
+#include "common/ui/help_window.h"
 
 #include <QFile>
 #include <QPointer>
