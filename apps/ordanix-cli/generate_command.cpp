@@ -6,9 +6,11 @@
 #include "files/sequence_file.h"
 #include "files/text_sequence_writer.h"
 #include "generate_options.h"
-#include "generate_warnings.h"
+#include "model/dipole_lengths.h"
 #include "model/electrodes_used.h"
 #include "model/generation.h"
+#include "model/generation_outcome.h"
+#include "model/layout_warnings.h"
 #include "report.h"
 
 #include <algorithm>
@@ -31,7 +33,7 @@ void ApplyParameters(const TGenerateOptions& o, TSequence& s) {
     s.ArrayType = o.ArrayType;
     s.Spacing[0] = o.A;
     for (size_t i = 0; i < o.LengthMultipliers.size(); ++i)
-        s.Spacing[i + 1] = float(o.LengthMultipliers[i]) * o.A;
+        s.Spacing[i + 1] = DipoleLength(o.LengthMultipliers[i], o.A);
     for (size_t i = 0; i < o.LevelMasks.size(); ++i)
         s.LevelMask[i] = o.LevelMasks[i];
     if (o.Name) s.SetTitle(*o.Name);
@@ -146,17 +148,14 @@ int RunGenerateCommand(const std::vector<std::string>& args, std::ostream& out, 
             return kExitOk;
         }
         const TCable cable = LoadCable(o);
-        WarnAboutNodesWithoutSlot(cable, err);
-        WarnAboutSpacingOffTheNodes(cable, o.A, err);
+        for (const std::string& warning : LayoutWarnings(cable, o.A))
+            err << "warning: " << warning << "\n";
         auto s = std::make_unique<TSequence>();
         s->ChooseCableSet(cable);
         ApplyParameters(o, *s);
         ChooseElectrodes(o, *s, err);
-        if (std::string problem = GenerationProblem(*s); !problem.empty())
-            throw TUsageError(problem);
         const bool complete = GenerateQuadripoles(*s, o.Continues());
-        if (s->NbQuadripole == 0)
-            throw TUsageError("no quadripole fits on the line with these parameters");
+        if (std::string reason = NoQuadripoleReason(*s); !reason.empty()) throw TUsageError(reason);
         if (!complete)
             err << "warning: the quadripole table is full (" << kMaxQuadripoles
                 << "); the rest of the line was not generated\n";

@@ -1,12 +1,11 @@
 #include "level_texts.h"
 
+#include "model/dipole_lengths.h"
+
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
-// Far beyond level 32, small enough to stay an int.
-constexpr double kLargestRatio = 1e6;
 // Below this the spacing a counts as not given, as for the length texts.
 constexpr float kSmallestSpacing = 0.001f;
 
@@ -14,9 +13,7 @@ constexpr float kSmallestSpacing = 0.001f;
 
 int LevelRatio(const TSequence& s, int length) {
     if (s.Spacing[0] < kSmallestSpacing) return 1;
-    const double ratio = std::trunc(double{s.Spacing[length]} / double{s.Spacing[0]});
-    if (!(ratio >= 1)) return 1;
-    return static_cast<int>(std::min(ratio, kLargestRatio));
+    return std::max(1, LengthMultiple(s.Spacing[length], s.Spacing[0]));
 }
 
 std::string LevelItemText(int level, int ratio) {

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-// How many electrode spacings a make one dipole length of the list; the level
+// How many electrode spacings a make one dipole length of the list, the
+// quotient rounded to the whole multiple the length was made as; the level
 // list of that length counts its levels in these units. At least 1, so that a
 // missing spacing a or an unused length still gives a list of whole levels.
 int LevelRatio(const TSequence& s, int length);

@@ -9,6 +9,8 @@
 #include "files/exports.h"
 #include "first_last_node_frm.h"
 #include "model/dipole_lengths.h"
+#include "model/generation_outcome.h"
+#include "model/layout_warnings.h"
 #include "model/levels.h"
 #include "model/texts.h"
 #include "sequence_parameters.h"
@@ -50,12 +52,16 @@ std::string TableFullText() {
            " quadripoles): the rest of the line was not generated";
 }
 
+const char* const kStaleCountHint =
+    "Made with other parameters than those shown: Create makes the quadripoles of these";
+
 } // namespace
 
 TSequenceFrm::TSequenceFrm(TSequence& record, bool isNew, bool editable,
                            TSequenceFrmContext context, QWidget* parent)
     : QDialog(parent), record_(record), working_(std::make_unique<TSequence>(record)),
-      editable_(editable), context_(std::move(context)) {
+      made_(std::make_unique<TSequence>(record)), editable_(editable),
+      hasGeometry_(record.ArrayType != atNone), context_(std::move(context)) {
     setObjectName("SequenceFrm");
     setWindowTitle("Sequence");
     // Controls are made in reading order, which is their tab order.
@@ -69,15 +75,16 @@ TSequenceFrm::TSequenceFrm(TSequence& record, bool isNew, bool editable,
     buttons->addStretch();
     buttons->addLayout(BuildDialogButtons());
     layout->addLayout(buttons);
+    // The dialog follows what it shows: the other lengths and the warnings
+    // come and go without leaving a gap behind.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     ConnectHandlers();
 
     okBtn_->setEnabled(!isNew);
     // An imported sequence has no geometry: only its title and acquisition.
-    const bool hasGeometry = working_->ArrayType != atNone;
-    geometryGB_->setVisible(hasGeometry);
-    cableLbl_->setVisible(hasGeometry);
-    cableLst_->setVisible(hasGeometry);
-    viewCable_->setVisible(hasGeometry);
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{geometryGB_, cableLbl_, cableLst_, viewCable_})
+        control->setVisible(hasGeometry_);
 }
 
 TSequenceFrm::~TSequenceFrm() = default;
@@ -92,9 +99,10 @@ void TSequenceFrm::showEvent(QShowEvent* event) {
 
 void TSequenceFrm::FormShow() {
     nameEdt_->setFocus();
-    for (QPushButton* button :
-         {okBtn_, cancelBtn_, createBtn_, rollAlongBtn_, moveAlongBtn_, viewBtn_})
+    for (QPushButton* button : {okBtn_, cancelBtn_, viewBtn_})
         button->setVisible(editable_);
+    for (QPushButton* button : {createBtn_, rollAlongBtn_, moveAlongBtn_})
+        button->setVisible(editable_ && hasGeometry_);
     closeBtn_->setVisible(!editable_);
     for (QWidget* control :
          std::initializer_list<QWidget*>{nameEdt_, cableLst_, geometryGB_, aquisitionSetUpGB_})
@@ -113,9 +121,17 @@ void TSequenceFrm::ViewSequence() {
     ViewAcquisition();
     ViewGeometry();
     numberElectrodeSTxt_->setText(Number(working_->NbElectrode));
-    nbQuadripoleLbl_->setText(Number(working_->NbQuadripole));
+    ShowQuadripoleCount();
     threeDGridGB_->setVisible(IsGridArrayLine(arrayLst_->currentText().toStdString()));
     loaded_ = true;
+}
+
+// The count is always the working copy's; greyed while those quadripoles no
+// longer match the parameters on screen.
+void TSequenceFrm::ShowQuadripoleCount() {
+    nbQuadripoleLbl_->setText(Number(working_->NbQuadripole));
+    nbQuadripoleLbl_->setEnabled(!stale_);
+    nbQuadripoleLbl_->setToolTip(stale_ ? kStaleCountHint : QString());
 }
 
 void TSequenceFrm::ViewAcquisition() {
@@ -143,7 +159,7 @@ void TSequenceFrm::ViewGeometry() {
     for (int length : {2, 1})
         spacingCB_[length]->setCurrentIndex(
             spacingCB_[length]->findText(Text(SpacingText(s, length, true))));
-    spacing1Txt_->setText(Text(FormatFixed2(s.Spacing[0])));
+    spacing1Txt_->setText(Text(ShortestDecimal(s.Spacing[0])));
     if (s.Spacing[2] != 0) {
         SetChecked(dipoleLengthCb_[2], true);
         depthLevelTxt_[2]->setText(Number(LevelCount(s.LevelMask[2])));
@@ -158,28 +174,56 @@ void TSequenceFrm::ViewGeometry() {
     const uint32_t first = s.LevelMask[0];
     depth1UD_->setEnabled(LevelsFromOne(first) == LevelCount(first));
     SetNumber(depth1UD_, LevelCount(first));
+    ShowLayoutWarnings();
 }
 
-// What an a above 0.001, or not, makes available.
-void TSequenceFrm::ShowFirstLengthAvailable(bool available) {
+// What an a above 0.001, or not, makes available. While a is being typed
+// (not settled) a passing 0 only disables: the controls it would hide stay
+// in place, so that the dialog does not fold up under the user's typing.
+void TSequenceFrm::ShowFirstLengthAvailable(bool available, bool settled) {
     depthLevelBtn_[0]->setEnabled(available && editable_);
     for (QPushButton* button : {createBtn_, rollAlongBtn_, moveAlongBtn_})
         button->setEnabled(available);
     otherSpacingBtn_->setEnabled(available);
-    if (available && TakesOtherLengths(working_->ArrayType)) otherSpacingBtn_->show();
+    if (!available) viewBtn_->setEnabled(false);
+    if (!available && !settled) return;
     for (QWidget* control :
          std::initializer_list<QWidget*>{depth1Lbl_, depth1UD_, depthLevelBtn_[0]})
         control->setVisible(available);
     if (!available) {
-        viewBtn_->setEnabled(false);
         otherSpacingGB_->hide();
+        return;
     }
+    if (!TakesOtherLengths(working_->ArrayType)) return;
+    otherSpacingBtn_->show();
+    // A second length still ticked comes back with the a that uses it.
+    if (dipoleLengthCb_[1]->isChecked()) otherSpacingGB_->show();
 }
 
-// The quadripoles no longer match the parameters on screen.
-void TSequenceFrm::SetStale(bool okToo) {
+// The command line's warnings about where the electrodes of this cable set
+// and a fall on the ground, shown before anything is generated.
+void TSequenceFrm::ShowLayoutWarnings() {
+    const TSequence& s = *working_;
+    QStringList lines;
+    if (hasGeometry_ && s.Spacing[0] > kSmallestSpacing && s.Cable.UsedSegmentCount() > 0)
+        for (const std::string& warning : LayoutWarnings(s.Cable, s.Spacing[0]))
+            lines << "Warning: " + Text(warning);
+    spacingWarningLbl_->setText(lines.join('\n'));
+    spacingWarningLbl_->setVisible(!lines.isEmpty());
+}
+
+// Whatever changes what Create would make leaves the quadripoles behind.
+void TSequenceFrm::FollowChanges() {
+    if (!SameGenerationInput(*working_, *made_)) SetStale();
+}
+
+// The quadripoles no longer match the parameters on screen: OK and View
+// wait for the next generation.
+void TSequenceFrm::SetStale() {
     viewBtn_->setEnabled(false);
-    if (okToo) okBtn_->setEnabled(false);
+    okBtn_->setEnabled(false);
+    stale_ = true;
+    ShowQuadripoleCount();
 }
 
 // Checking a box from the code runs its click handler, as a click does.
@@ -215,7 +259,8 @@ void TSequenceFrm::CableLstChange() {
     working_->ChooseCableSet(cable);
     cableLst_->setToolTip(Text(CableHint(cable)));
     numberElectrodeSTxt_->setText(Number(working_->NbElectrode));
-    SetStale();
+    ShowLayoutWarnings();
+    FollowChanges();
 }
 
 void TSequenceFrm::ArrayLstChange() {
@@ -232,7 +277,7 @@ void TSequenceFrm::ArrayLstChange() {
         otherSpacingGB_->hide();
         otherSpacingBtn_->hide();
     }
-    SetStale();
+    FollowChanges();
 }
 
 void TSequenceFrm::Spacing1TxtChange() {
@@ -244,17 +289,45 @@ void TSequenceFrm::Spacing1TxtChange() {
         otherSpacingGB_->hide();
         return;
     }
-    working_->Spacing[0] = *a;
-    const bool available = *a > kSmallestSpacing;
-    ShowFirstLengthAvailable(available);
-    if (available) ReadOtherLengths();
-    SetStale();
+    ApplySpacing(*a, true);
 }
 
+// The text a reads as this value. The stored a, and the lengths made from
+// it, are only replaced by a different value: an a shown and read back
+// unchanged keeps every bit of the record.
+void TSequenceFrm::ApplySpacing(float a, bool settled) {
+    const bool available = a > kSmallestSpacing;
+    if (a != working_->Spacing[0]) {
+        working_->Spacing[0] = a;
+        if (available)
+            for (int length : {1, 2})
+                if (const std::string line = spacingCB_[length]->currentText().toStdString();
+                    !line.empty())
+                    working_->Spacing[length] = LengthOfListLine(line, a);
+    }
+    ShowFirstLengthAvailable(available, settled);
+    ShowLayoutWarnings();
+    FollowChanges();
+}
+
+// The lengths chosen in the lists; a list with no line chosen leaves its
+// length as it is (unticking a length clears it).
 void TSequenceFrm::ReadOtherLengths() {
+    TSequence& s = *working_;
+    for (int length : {1, 2}) {
+        const std::string line = spacingCB_[length]->currentText().toStdString();
+        if (!line.empty()) s.Spacing[length] = ChosenLength(line, s.Spacing[0], s.Spacing[length]);
+    }
+}
+
+// A length chosen starts with the levels its level dialog would open on, so
+// that Create makes quadripoles of it without a visit to "Levels...".
+void TSequenceFrm::SeedChosenLengthLevels() {
     for (int length : {1, 2})
-        working_->Spacing[length] =
-            LengthOfListLine(spacingCB_[length]->currentText().toStdString(), working_->Spacing[0]);
+        if (working_->Spacing[length] > kSmallestSpacing) {
+            working_->LevelMask[length] = SeededLevelMask(*working_, length);
+            depthLevelTxt_[length]->setText(Number(LevelCount(working_->LevelMask[length])));
+        }
 }
 
 void TSequenceFrm::Depth1NumChange() {
@@ -262,7 +335,7 @@ void TSequenceFrm::Depth1NumChange() {
     const int n = ReadIntegerField(depth1UD_->text().toStdString(), 1, 1, kMaxLevels);
     working_->LevelMask[0] = LevelRange(1, n);
     SetNumber(depth1UD_, n);
-    SetStale();
+    FollowChanges();
 }
 
 void TSequenceFrm::DepthLevelBtnClick(int length) {
@@ -273,7 +346,7 @@ void TSequenceFrm::DepthLevelBtnClick(int length) {
     TEditLevelFrm levels(this, length, *working_, context_.Messages);
     if (context_.ShowHelpTopic) levels.ShowHelp = context_.ShowHelpTopic;
     levels.exec();
-    SetStale(length != 0);
+    FollowChanges();
     ViewSequence();
 }
 
@@ -286,7 +359,7 @@ void TSequenceFrm::OtherSpacingBtnClick() {
 void TSequenceFrm::SpeedButton6Click() {
     SetChecked(dipoleLengthCb_[1], false);
     otherSpacingGB_->hide();
-    SetStale();
+    FollowChanges();
 }
 
 void TSequenceFrm::DipoleLength2CbClick() {
@@ -320,21 +393,18 @@ bool TSequenceFrm::ApplyLengthBox(int length) {
 void TSequenceFrm::SpacingCBChange() {
     if (!loaded_) return;
     TSequence& s = *working_;
+    ReadOtherLengths();
+    SeedChosenLengthLevels();
     for (int length : {1, 2})
-        if (!spacingGB_[length]->isHidden())
-            s.Spacing[length] =
-                LengthOfListLine(spacingCB_[length]->currentText().toStdString(), s.Spacing[0]);
-    const bool second = s.Spacing[1] > kSmallestSpacing;
-    depthLevelBtn_[1]->setEnabled(second && editable_);
-    if (second) SetStale();
-    depthLevelBtn_[2]->setEnabled(editable_ && s.Spacing[2] > kSmallestSpacing);
+        depthLevelBtn_[length]->setEnabled(editable_ && s.Spacing[length] > kSmallestSpacing);
+    FollowChanges();
 }
 
 void TSequenceFrm::LineGridTxtChange(QSpinBox* upDown, int32_t& field) {
     if (!loaded_ || threeDGridGB_->isHidden()) return;
     field = ReadIntegerField(upDown->text().toStdString(), 0, 1, 100);
     SetNumber(upDown, field);
-    SetStale();
+    FollowChanges();
 }
 
 void TSequenceFrm::IntegerFieldChange(QSpinBox* upDown, int32_t& field) {
@@ -351,18 +421,27 @@ void TSequenceFrm::DecimalFieldChange(QLineEdit* edit, float& field) {
         context_.Messages.Tell(kUnreadableNumber);
 }
 
-bool TSequenceFrm::CollectParameters() {
-    if (!cableLst_->isHidden() && cableLst_->currentIndex() < 0) {
+// The geometry is written at each change; collecting it again only catches
+// what was left unread (an a still being typed). A sequence shown without an
+// array line (a grid) keeps its array type.
+bool TSequenceFrm::CollectGeometry() {
+    if (!hasGeometry_) return true;
+    if (cableLst_->currentIndex() < 0) {
         context_.Messages.ErrorBox("Enter a cable set name", " Cable error");
         return false;
     }
-    TSequence& s = *working_;
-    s.ArrayType = ArrayTypeOfListIndex(arrayLst_->currentIndex());
+    if (arrayLst_->currentIndex() >= 0)
+        working_->ArrayType = ArrayTypeOfListIndex(arrayLst_->currentIndex());
     Spacing1TxtChange();
     Depth1NumChange();
+    return true;
+}
+
+bool TSequenceFrm::CollectParameters() {
+    const bool geometry = CollectGeometry();
+    TSequence& s = *working_;
     DecimalFieldChange(lineTxt_, s.Line);
     DecimalFieldChange(areaTxt_, s.Area);
-    ReadOtherLengths();
     IntegerFieldChange(qMaxEdnUD_, s.QMax);
     IntegerFieldChange(stackMinEdnUD_, s.StackMin);
     IntegerFieldChange(stackMaxEdnUD_, s.StackMax);
@@ -371,16 +450,31 @@ bool TSequenceFrm::CollectParameters() {
     if (const std::optional<int> time = ParseInteger(timeCB_->currentText().toStdString()))
         s.Time = *time;
     s.Mode = ipModeRd_->isChecked() ? 1 : 0;
-    return true;
+    return geometry;
 }
 
 void TSequenceFrm::Generate(TElectrodesUsedMode mode) {
     if (!CollectParameters()) return;
+    for (int length : {1, 2})
+        if (dipoleLengthCb_[length]->isChecked() &&
+            !(working_->Spacing[length] > kSmallestSpacing)) {
+            context_.Messages.Tell(UnchosenLengthText(length));
+            return;
+        }
+    // Whatever the electrodes-used dialog ends with, OK waits for quadripoles.
+    SetStale();
+    SeedChosenLengthLevels();
     {
         TFirstLastNodeFrm electrodes(*working_, mode, context_.Set, context_.Messages, this);
         if (!electrodes.Execute()) return;
         TCreateSequenceFrm creation(this, *working_, context_.Messages);
-        if (!creation.Generate(mode != emCreate)) context_.Messages.Tell(TableFullText());
+        const bool reachedEnd = creation.Generate(mode != emCreate);
+        if (const std::string reason = NoQuadripoleReason(*working_); !reason.empty())
+            context_.Messages.Tell("No quadripole was made: " + reason);
+        else if (!reachedEnd)
+            context_.Messages.Tell(TableFullText());
+        *made_ = *working_;
+        stale_ = false;
         okBtn_->setEnabled(true);
         viewBtn_->setEnabled(true);
         numberElectrodeSTxt_->setText(Number(working_->NbElectrode));
@@ -404,7 +498,7 @@ void TSequenceFrm::ShowHelp(int topic) {
 }
 
 void TSequenceFrm::OkBtnClick() {
-    if (nbQuadripoleLbl_->text() == "0") {
+    if (working_->NbQuadripole == 0) {
         context_.Messages.ErrorBox("You must create at least one quadripole", "Sequence");
         return;
     }

@@ -70,13 +70,17 @@ private:
     void ViewSequence();
     void ViewAcquisition();
     void ViewGeometry();
-    void ShowFirstLengthAvailable(bool available);
-    void SetStale(bool okToo = true);
+    void ShowFirstLengthAvailable(bool available, bool settled = true);
+    void ShowLayoutWarnings();
+    void ShowQuadripoleCount();
+    void FollowChanges();
+    void SetStale();
     void SetChecked(QCheckBox* box, bool checked);
 
     void CableLstChange();
     void ArrayLstChange();
     void Spacing1TxtChange();
+    void ApplySpacing(float a, bool settled);
     void Depth1NumChange();
     void DepthLevelBtnClick(int length);
     void OtherSpacingBtnClick();
@@ -86,6 +90,8 @@ private:
     bool ApplyLengthBox(int length);
     void SpacingCBChange();
     void ReadOtherLengths();
+    void SeedChosenLengthLevels();
+    bool CollectGeometry();
     void LineGridTxtChange(QSpinBox* upDown, int32_t& field);
     void IntegerFieldChange(QSpinBox* upDown, int32_t& field);
     void DecimalFieldChange(QLineEdit* edit, float& field);
@@ -97,7 +103,13 @@ private:
 
     TSequence& record_;
     std::unique_ptr<TSequence> working_;
+    // What the working copy's quadripoles were made from: the record as
+    // opened, then as each generation left it.
+    std::unique_ptr<TSequence> made_;
     bool editable_;
+    // An imported sequence has no geometry to generate from.
+    const bool hasGeometry_;
+    bool stale_ = false;
     bool loaded_ = false;
     bool shown_ = false;
     TSequenceFrmContext context_;
@@ -111,6 +123,7 @@ private:
     QGroupBox* geometryGB_ = nullptr;
     QComboBox* arrayLst_ = nullptr;
     QLineEdit* spacing1Txt_ = nullptr;
+    QLabel* spacingWarningLbl_ = nullptr;
     QLabel* depth1Lbl_ = nullptr;
     QSpinBox* depth1UD_ = nullptr;
     QPushButton* depthLevelBtn_[3] = {};

@@ -136,6 +136,9 @@ QWidget* TSequenceFrm::BuildGeometry() {
     depthRow->addWidget(depth1UD_);
     depthRow->addWidget(depthLevelBtn_[0]);
     depthRow->addStretch();
+    spacingWarningLbl_ = NewText("SpacingWarningLbl");
+    spacingWarningLbl_->setWordWrap(true);
+    spacingWarningLbl_->hide();
     otherSpacingBtn_ = DialogButton("Other spacing", "OtherSpacingBtn");
     auto* otherRow = new QHBoxLayout;
     otherRow->addWidget(otherSpacingBtn_);
@@ -144,6 +147,7 @@ QWidget* TSequenceFrm::BuildGeometry() {
     auto* form = new QFormLayout(geometryGB_);
     form->addRow(Caption("&Array type :", arrayLst_), arrayRow);
     form->addRow(Caption("&Spacing a (m) :", spacing1Txt_), spacing1Txt_);
+    form->addRow(spacingWarningLbl_);
     depth1Lbl_ = Caption("&Depth levels :", depth1UD_);
     form->addRow(depth1Lbl_, depthRow);
     form->addRow(QString(), otherRow);
@@ -263,15 +267,13 @@ void TSequenceFrm::ConnectHandlers() {
     connect(cableLst_, &QComboBox::activated, this, &TSequenceFrm::CableLstChange);
     connect(viewCable_, &QPushButton::clicked, this, &TSequenceFrm::ViewCableClick);
     connect(arrayLst_, &QComboBox::activated, this, &TSequenceFrm::ArrayLstChange);
-    // The quadripoles are out of date from the first keystroke. A readable
-    // value takes effect as it is typed, so that the depth level controls it
-    // brings are there when Tab leaves the edit; an unreadable one ("", "-")
-    // is reported only once the edit is left, not in the middle of typing.
+    // A readable value takes effect as it is typed, so that the depth level
+    // controls it brings are there when Tab leaves the edit; an unreadable
+    // one ("", "-") is reported only once the edit is left, not in the middle
+    // of typing.
     connect(spacing1Txt_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (ReadSpacing(text.toStdString()))
-            Spacing1TxtChange();
-        else
-            SetStale();
+        if (!loaded_) return;
+        if (const std::optional<float> a = ReadSpacing(text.toStdString())) ApplySpacing(*a, false);
     });
     connect(spacing1Txt_, &QLineEdit::editingFinished, this, &TSequenceFrm::Spacing1TxtChange);
     connect(depth1UD_, &QSpinBox::valueChanged, this, &TSequenceFrm::Depth1NumChange);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 
 std::optional<float> ReadSpacing(std::string_view text) {
     const std::optional<float> value = ReadDecimalField(text);
@@ -36,7 +37,29 @@ std::vector<std::string> LengthListLines(int length) {
 
 float LengthOfListLine(std::string_view line, float a) {
     if (line.empty() || !std::isdigit(static_cast<unsigned char>(line.front()))) return 0;
-    return static_cast<float>(line.front() - '0') * a;
+    return DipoleLength(line.front() - '0', a);
+}
+
+float ChosenLength(std::string_view line, float a, float stored) {
+    const float length = LengthOfListLine(line, a);
+    const bool sameMultiple = a > 0 && LengthMultiple(stored, a) == LengthMultiple(length, a);
+    return sameMultiple && stored > 0 ? stored : length;
+}
+
+bool SameGenerationInput(const TSequence& a, const TSequence& b) {
+    const auto same = [](const auto& x, const auto& y) {
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    };
+    return same(a.Cable, b.Cable) && a.ArrayType == b.ArrayType && same(a.Spacing, b.Spacing) &&
+           same(a.LevelMask, b.LevelMask) && a.GridLineX == b.GridLineX &&
+           a.GridLineY == b.GridLineY && same(a.Electrodes, b.Electrodes) &&
+           a.NbElectrode == b.NbElectrode && a.FirstElectrode == b.FirstElectrode;
+}
+
+std::string UnchosenLengthText(int length) {
+    const char* name = length == 1 ? "second" : "third";
+    return std::string("Choose the ") + name + " length in its list, or untick \"" +
+           (length == 1 ? "Second" : "Third") + " length\"";
 }
 
 uint32_t SeededLevelMask(const TSequence& s, int length) {

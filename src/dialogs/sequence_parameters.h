@@ -33,9 +33,21 @@ int ReadIntegerField(std::string_view text, int fallback, int lowest, int highes
 // The lines of the length list of length 1 ("2 x a".."6 x a") or length 2
 // ("3 x a".."9 x a").
 std::vector<std::string> LengthListLines(int length);
-// The dipole length a list line stands for: its leading digit times a; 0 for
-// no line.
+// The dipole length a list line stands for: its leading digit times a, as
+// DipoleLength makes it; 0 for no line.
 float LengthOfListLine(std::string_view line, float a);
+// The length a list line leaves: the stored one when the line names the
+// multiple it already is, so that a length made elsewhere keeps its bits;
+// otherwise the line's length.
+float ChosenLength(std::string_view line, float a, float stored);
+
+// Whether two records would make the same quadripoles: the same cable set,
+// electrodes, array type, lengths, levels and grid. The quadripoles a record
+// holds stand for its parameters only while these stay as they were made.
+bool SameGenerationInput(const TSequence& a, const TSequence& b);
+
+// Create with a length ticked but none chosen in its list (length 1 or 2).
+std::string UnchosenLengthText(int length);
 
 // The mask the level dialog of length 1 or 2 opens on: the length's own, or
 // when that is empty the highest level of the length before it alone.

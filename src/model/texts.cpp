@@ -1,8 +1,7 @@
 #include "texts.h"
 
+#include "dipole_lengths.h"
 #include "levels.h"
-
-#include <cmath>
 
 namespace {
 
@@ -49,9 +48,7 @@ bool SameQuadripole(const TQuadripole& a, const TQuadripole& b) {
 
 std::string SpacingText(const TSequence& s, int length, bool withSuffix) {
     if (s.Spacing[0] < 0.001f) return " ";
-    long double ratio = static_cast<long double>(s.Spacing[length]) / s.Spacing[0];
-    if (!(std::fabs(ratio) < 1e18L)) ratio = 0; // a damaged record must not overflow the cast
-    std::string text = std::to_string(static_cast<long long>(ratio));
+    std::string text = std::to_string(LengthMultiple(s.Spacing[length], s.Spacing[0]));
     if (withSuffix) text += " x a";
     return text;
 }

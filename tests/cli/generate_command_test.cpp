@@ -452,6 +452,30 @@ TEST_F(GenerateCommand, SpacingOffTheNodesIsWarnedAboutWithWhereElectrodesFall) 
     }
 }
 
+// The other lengths are made as the dialog's length lists make them: the
+// multiple times a as read, so 3 x 0.9 is stored as 2.7, not as 2.6999998.
+TEST_F(GenerateCommand, OtherLengthsAreTheMultipleOfAAsRead) {
+    const struct {
+        const char* Spacing;
+        const char* Levels;
+        float D2, D3;
+    } cases[] = {
+        {"0.9,2.7", "1/1", 2.7f, 0},
+        {"0.3,1.5,2.7", "1/1/1", 1.5f, 2.7f},
+        {"3.1,18.6,27.9", "1/1/1", 18.6f, 27.9f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Spacing);
+        ASSERT_EQ(Run(Generate({"--spacing", c.Spacing, "--levels", c.Levels, "--sqx",
+                                Path("line.sqx"), "--out", Path("line.txt"), "--quiet"})),
+                  kExitOk)
+            << err_.str();
+        auto s = ReadSqx(Path("line.sqx"));
+        EXPECT_EQ(s->Spacing[1], c.D2);
+        EXPECT_EQ(s->Spacing[2], c.D3);
+    }
+}
+
 TEST_F(GenerateCommand, FirstInAGapMovesUpToTheNextNodeAsTheDialogDoes) {
     ASSERT_EQ(Run({"generate", "--segment", "S1:1-24:5", "--segment", "S2:31-54:5", "--array", "dd",
                    "--spacing", "5", "--levels", "1", "--first", "27", "--sqx", Path("a.sqx")}),

@@ -18,15 +18,18 @@ struct TRatioCase {
     int ratio;
 };
 
-TEST(LevelRatio, IsTheDipoleLengthInSpacingsTruncatedAndNeverBelowOne) {
+TEST(LevelRatio, IsTheDipoleLengthInSpacingsRoundedAndNeverBelowOne) {
     const TRatioCase cases[] = {
-        {5, 10, 2},              // D = 2a
-        {5, 15, 3},              // D = 3a
-        {2, 19, 9},              // 9.5 truncated
-        {5, 0, 1},               // unused length: whole levels, not a division by zero
-        {0, 10, 1},              // no spacing a yet
-        {5, -10, 1},             // a negative length from a damaged file
-        {0.01f, 1e30f, 1000000}, // kept an int
+        {5, 10, 2},            // D = 2a
+        {5, 15, 3},            // D = 3a
+        {0.3f, 1.5f, 5},       // the quotient of the floats is 4.9999998
+        {0.7f, 4.2f, 6},       // 5.9999998
+        {0.9f, 2.6999998f, 3}, // made as a float product
+        {2, 19, 10},           // 9.5 rounded
+        {5, 0, 1},             // unused length: whole levels, not a division by zero
+        {0, 10, 1},            // no spacing a yet
+        {5, -10, 1},           // a negative length from a damaged file
+        {0.01f, 1e30f, 1},     // a damaged length: no int overflow, whole levels
     };
     for (const TRatioCase& c : cases) {
         const TSequence s = WithSpacings(c.a, c.d, 0);

@@ -70,6 +70,25 @@ TEST(SequenceParameters, AListLineIsItsDigitTimesA) {
     EXPECT_FLOAT_EQ(LengthOfListLine("", 5), 0);
 }
 
+struct TChosenLengthCase {
+    const char* Name;
+    const char* Line;
+    float A, Stored, Expected;
+};
+
+// Choosing a line again keeps a length already of that multiple bit for bit;
+// a new multiple is made as every length is made.
+TEST(SequenceParameters, AChosenLineKeepsALengthOfItsMultiple) {
+    const TChosenLengthCase cases[] = {
+        {"the same multiple, as a float product", "3 x a", 0.9f, 3 * 0.9f, 3 * 0.9f},
+        {"no length yet", "3 x a", 0.9f, 0, 2.7f},
+        {"another multiple", "4 x a", 0.9f, 3 * 0.9f, 3.6f},
+        {"a fractional a", "5 x a", 0.3f, 1.5f, 1.5f},
+    };
+    for (const TChosenLengthCase& c : cases)
+        EXPECT_EQ(ChosenLength(c.Line, c.A, c.Stored), c.Expected) << c.Name;
+}
+
 TEST(SequenceParameters, SingleLengthArraysArePolePoleAndWenner) {
     for (int type : {atDipoleDipole, atPoleDipole, atWennerSchlumberger})
         EXPECT_TRUE(TakesOtherLengths(type)) << type;

@@ -1,6 +1,8 @@
 #include "cable/cable_files.h"
+#include "common/numbers.h"
 #include "dialogs/sequence_frm.h"
 #include "files/sequence_set.h"
+#include "model/dipole_lengths.h"
 #include "model/electrodes_used.h"
 #include "model/generation.h"
 #include "model/levels.h"
@@ -16,6 +18,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QRadioButton>
 #include <cstring>
@@ -109,6 +112,23 @@ void Click(QWidget& frm, const char* name) {
     Control<QAbstractButton>(frm, name)->click();
 }
 
+// Fails the test and closes any modal dialog that comes up while it lives.
+class TNoDialogExpected {
+public:
+    explicit TNoDialogExpected(const char* why) {
+        QObject::connect(&timer_, &QTimer::timeout, [why] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                ADD_FAILURE() << why;
+                modal->close();
+            }
+        });
+        timer_.start(50);
+    }
+
+private:
+    QTimer timer_;
+};
+
 // A cable folder with two cable sets, a set holding a sequence to continue,
 // and the dialog's context.
 class SequenceFrmTest : public ::testing::Test {
@@ -160,9 +180,11 @@ TEST_F(SequenceFrmTest, EachOpeningModeShowsItsButtonsAndCancelLeavesTheRecord) 
         const auto before = std::make_unique<TSequence>(*record);
         auto frm = Open(*record, c.IsNew, c.Editable);
 
-        for (const char* button :
-             {"OkBtn", "CancelBtn", "CreateBtn", "RollAlongBtn", "MoveAlongBtn", "ViewBtn"})
+        for (const char* button : {"OkBtn", "CancelBtn", "ViewBtn"})
             EXPECT_EQ(Shown(*frm, button), c.Editable) << button;
+        // An imported sequence has nothing to generate from.
+        for (const char* button : {"CreateBtn", "RollAlongBtn", "MoveAlongBtn"})
+            EXPECT_EQ(Shown(*frm, button), c.Editable && !c.Imported) << button;
         EXPECT_EQ(Shown(*frm, "CloseBtn"), !c.Editable);
         for (const char* control : {"NameEdt", "CableLst", "GeometryGB", "AquisitionSetUpGB"})
             EXPECT_EQ(Enabled(*frm, control), c.Editable) << control;
@@ -200,7 +222,7 @@ TEST_F(SequenceFrmTest, ARecordShowsInTheControls) {
     EXPECT_EQ(TextOf(*frm, "NumberElectrodeSTxt"), QString::number(record->NbElectrode));
     EXPECT_EQ(TextOf(*frm, "NbQuadripoleLbl"), QString::number(record->NbQuadripole));
     EXPECT_EQ(TextOf(*frm, "ArrayLst"), "Dipole dipole");
-    EXPECT_EQ(TextOf(*frm, "Spacing1Txt"), "5.00");
+    EXPECT_EQ(TextOf(*frm, "Spacing1Txt"), "5");
     EXPECT_EQ(TextOf(*frm, "Depth1Num"), "4");
     EXPECT_TRUE(Shown(*frm, "OtherSpacingGB"));
     EXPECT_TRUE(Control<QCheckBox>(*frm, "DipoleLength2Cb")->isChecked());
@@ -244,7 +266,14 @@ struct TChangeCase {
     const char* Name;
     std::function<void(QWidget&)> Change;
     bool Stale;
+    std::function<std::unique_ptr<TSequence>()> Record = [] { return Generated(); };
 };
+
+std::unique_ptr<TSequence> GeneratedWithGaps() {
+    auto s = Generated();
+    s->LevelMask[0] = 0b1011;
+    return s;
+}
 
 TEST_F(SequenceFrmTest, ChangingTheGeometryDisablesOkAndViewTheSettingsDoNot) {
     const TChangeCase cases[] = {
@@ -259,12 +288,41 @@ TEST_F(SequenceFrmTest, ChangingTheGeometryDisablesOkAndViewTheSettingsDoNot) {
              Choose(w, "Spacing2CB", "2 x a");
          },
          true},
-        {"closing the other spacing",
+        {"closing the other spacing", [](QWidget& w) { Click(w, "SpeedButton6"); }, true,
+         [] { return WithThreeLengths(); }},
+        {"unticking the second length", [](QWidget& w) { Click(w, "DipoleLength2Cb"); }, true,
+         [] { return WithThreeLengths(); }},
+        {"unticking the third length", [](QWidget& w) { Click(w, "DipoleLength3Cb"); }, true,
+         [] { return WithThreeLengths(); }},
+        {"third length", [](QWidget& w) { Choose(w, "Spacing3CB", "7 x a"); }, true,
+         [] { return WithThreeLengths(); }},
+        {"levels of the first length with gaps",
+         [](QWidget& w) {
+             WhenModal("EditLevelFrm", PickLevels({1, 2, 5}));
+             Click(w, "DepthLevel1Btn");
+         },
+         true, GeneratedWithGaps},
+        {"levels of the second length",
+         [](QWidget& w) {
+             WhenModal("EditLevelFrm", PickLevels({2, 3, 4}));
+             Click(w, "DepthLevel2Btn");
+         },
+         true, [] { return WithThreeLengths(); }},
+        {"other spacing opened and closed empty",
          [](QWidget& w) {
              Click(w, "OtherSpacingBtn");
              Click(w, "SpeedButton6");
          },
-         true},
+         false},
+        {"other spacing pressed", [](QWidget& w) { Click(w, "OtherSpacingBtn"); }, false,
+         [] { return WithThreeLengths(); }},
+        {"the same a typed again", [](QWidget& w) { TypeText(w, "Spacing1Txt", "5.0"); }, false},
+        {"the levels dialog left as it was",
+         [](QWidget& w) {
+             WhenModal("EditLevelFrm", PickLevels({1, 2, 4}));
+             Click(w, "DepthLevel1Btn");
+         },
+         false, GeneratedWithGaps},
         {"name", [](QWidget& w) { TypeText(w, "NameEdt", "West"); }, false},
         {"stacks", [](QWidget& w) { SetUpDown(w, "StackMaxUD", 20); }, false},
         {"q max", [](QWidget& w) { SetUpDown(w, "QMaxEdnUD", 50); }, false},
@@ -280,14 +338,25 @@ TEST_F(SequenceFrmTest, ChangingTheGeometryDisablesOkAndViewTheSettingsDoNot) {
     };
     for (const TChangeCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        auto record = Generated();
+        auto record = c.Record();
         auto frm = Open(*record);
         ASSERT_TRUE(Enabled(*frm, "OkBtn"));
         ASSERT_TRUE(Enabled(*frm, "ViewBtn"));
         c.Change(*frm);
         EXPECT_EQ(Enabled(*frm, "OkBtn"), !c.Stale);
         EXPECT_EQ(Enabled(*frm, "ViewBtn"), !c.Stale);
+        // The count stays the working copy's, greyed once it is out of date.
+        EXPECT_EQ(TextOf(*frm, "NbQuadripoleLbl"), QString::number(record->NbQuadripole));
+        EXPECT_EQ(Enabled(*frm, "NbQuadripoleLbl"), !c.Stale);
         EXPECT_TRUE(messages.shown.empty());
+        if (!c.Stale) {
+            // What was left in place reaches the record as it was.
+            const auto opened = c.Record();
+            PressOk(*frm);
+            EXPECT_EQ(std::memcmp(record->Spacing, opened->Spacing, sizeof record->Spacing), 0);
+            EXPECT_EQ(std::memcmp(record->LevelMask, opened->LevelMask, sizeof record->LevelMask),
+                      0);
+        }
     }
 }
 
@@ -438,15 +507,7 @@ TEST_F(SequenceFrmTest, GeneratingWithoutACableSetAsksForOne) {
     auto record = std::make_unique<TSequence>();
     auto frm = Open(*record, true);
     TypeText(*frm, "Spacing1Txt", "5");
-    // Should the electrodes-used dialog come up after all, it is closed.
-    QTimer guard;
-    QObject::connect(&guard, &QTimer::timeout, [] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            ADD_FAILURE() << "a dialog opened without a cable set";
-            modal->close();
-        }
-    });
-    guard.start(50);
+    TNoDialogExpected guard("a dialog opened without a cable set");
     for (const char* button : {"CreateBtn", "RollAlongBtn", "MoveAlongBtn"}) {
         SCOPED_TRACE(button);
         messages.shown.clear();
@@ -722,6 +783,200 @@ TEST_F(SequenceFrmTest, RollAlongAndMoveAlongMakeWhatTheCoreMakes) {
         EXPECT_EQ(record->NbQuadripole, expected->NbQuadripole);
         EXPECT_TRUE(SameRecord(*record, *expected));
     }
+}
+
+// ---- what OK keeps -----------------------------------------------------------
+
+// The second and third lengths of a record as multiples of a, made as the
+// dialog and the command line make them or, as older records hold them, as
+// float products.
+void SetLengths(TSequence& s, int second, int third, bool floatProduct) {
+    const auto make = [&](int m) {
+        return floatProduct ? float(m) * s.Spacing[0] : DipoleLength(m, s.Spacing[0]);
+    };
+    s.Spacing[1] = make(second);
+    s.LevelMask[1] = LevelRange(2, 3);
+    s.Spacing[2] = make(third);
+    s.LevelMask[2] = LevelRange(1, 5);
+}
+
+TEST_F(SequenceFrmTest, OkKeepsFractionalSpacingsByteForByte) {
+    const auto made = Generated(4);
+    // Every a of tenths up to 5 and two finer ones; for the a values met in
+    // the field also the float products older versions stored.
+    std::vector<std::pair<float, bool>> spacings = {{0.125f, false}, {0.0625f, false}};
+    for (int tenths = 1; tenths <= 50; ++tenths)
+        spacings.emplace_back(std::stof(std::to_string(tenths) + "e-1"), false);
+    for (float a : {0.3f, 0.7f, 0.9f, 1.8f, 2.7f, 3.1f, 4.9f})
+        spacings.emplace_back(a, true);
+    // Second and third multiples that together take every line of both lists.
+    const std::pair<int, int> lengths[] = {{2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {6, 8}, {6, 9}};
+    for (auto [a, floatProduct] : spacings)
+        for (auto [second, third] : lengths) {
+            SCOPED_TRACE(testing::Message() << "a " << a << ", " << second << " x a, " << third
+                                            << " x a" << (floatProduct ? " (float products)" : ""));
+            auto record = std::make_unique<TSequence>(*made);
+            record->Spacing[0] = a;
+            SetLengths(*record, second, third, floatProduct);
+            const auto before = std::make_unique<TSequence>(*record);
+            auto frm = Open(*record);
+            ASSERT_EQ(TextOf(*frm, "Spacing2CB"), QString("%1 x a").arg(second));
+            ASSERT_EQ(TextOf(*frm, "Spacing3CB"), QString("%1 x a").arg(third));
+            PressOk(*frm);
+            ASSERT_EQ(frm->result(), QDialog::Accepted);
+            ASSERT_TRUE(SameRecord(*record, *before));
+        }
+}
+
+struct TKeptRecordCase {
+    const char* Name;
+    std::function<void(TSequence&)> Make;
+    const char* ArrayLine; // as the list shows it
+};
+
+// Records the dialog shows only in part: OK leaves what it does not show.
+TEST_F(SequenceFrmTest, OkKeepsWhatTheDialogCannotShow) {
+    const TKeptRecordCase cases[] = {
+        {"an a of three decimals", [](TSequence& s) { s.Spacing[0] = 0.125f; }, "Dipole dipole"},
+        {"a grid", [](TSequence& s) { s.GridLineX = 3, s.GridLineY = 2; }, ""},
+        {"imported",
+         [](TSequence& s) {
+             s.ArrayType = atNone;
+             s.Spacing[0] = 0.125f;
+             s.Spacing[1] = 0.375f;
+             s.LevelMask[1] = 0b110;
+         },
+         ""},
+    };
+    for (const TKeptRecordCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto record = Generated();
+        c.Make(*record);
+        const auto before = std::make_unique<TSequence>(*record);
+        auto frm = Open(*record);
+        EXPECT_EQ(TextOf(*frm, "ArrayLst"), c.ArrayLine);
+        EXPECT_EQ(TextOf(*frm, "Spacing1Txt"),
+                  QString::fromStdString(ShortestDecimal(before->Spacing[0])));
+        TypeText(*frm, "NameEdt", "Renamed");
+        before->SetTitle("Renamed");
+        PressOk(*frm);
+        ASSERT_EQ(frm->result(), QDialog::Accepted);
+        EXPECT_TRUE(SameRecord(*record, *before));
+    }
+}
+
+TEST_F(SequenceFrmTest, ATypedAReplacesTheStoredOne) {
+    auto record = WithThreeLengths();
+    record->Spacing[0] = 0.125f;
+    record->Spacing[1] = DipoleLength(3, 0.125f);
+    record->Spacing[2] = DipoleLength(4, 0.125f);
+    auto frm = Open(*record);
+    EXPECT_EQ(TextOf(*frm, "Spacing1Txt"), "0.125");
+    TypeText(*frm, "Spacing1Txt", "0.13");
+    EXPECT_EQ(frm->WorkingCopy().Spacing[0], 0.13f);
+    EXPECT_EQ(frm->WorkingCopy().Spacing[1], DipoleLength(3, 0.13f));
+    EXPECT_EQ(frm->WorkingCopy().Spacing[2], DipoleLength(4, 0.13f));
+}
+
+// ---- what Create says -------------------------------------------------------
+
+struct TWarningCase {
+    const char* A;
+    const char* Warning; // empty: none shown
+};
+
+TEST_F(SequenceFrmTest, AnAOffTheNodesIsWarnedAboutBeforeCreate) {
+    const TWarningCase cases[] = {
+        {"5", ""},
+        {"10", ""},
+        {"0.9", "Warning: a = 0.9 is not a whole multiple of the node spacing 5 of segment S1: "
+                "the electrodes used are every node, 5 apart on the ground, while the file places "
+                "them 0.9 apart"},
+        {"7", "Warning: a = 7 is not a whole multiple of the node spacing 5 of segment S1: the "
+              "electrodes used are every 2nd node, 10 apart on the ground, while the file places "
+              "them 7 apart"},
+    };
+    for (const TWarningCase& c : cases) {
+        SCOPED_TRACE(c.A);
+        TSequence record;
+        auto frm = Open(record, true);
+        FillParameters(*frm, "Line48", "Dipole dipole", c.A, 3);
+        EXPECT_EQ(TextOf(*frm, "SpacingWarningLbl"), c.Warning);
+        EXPECT_EQ(Shown(*frm, "SpacingWarningLbl"), *c.Warning != 0);
+        EXPECT_TRUE(messages.shown.empty());
+    }
+}
+
+TEST_F(SequenceFrmTest, AGenerationThatMakesNothingSaysWhy) {
+    TSequence record;
+    auto frm = Open(record, true);
+    FillParameters(*frm, "Short", "Dipole dipole", "5", 1);
+    WhenModal("EditLevelFrm", PickLevels({30}));
+    Click(*frm, "DepthLevel1Btn");
+    PressGenerate(*frm, "CreateBtn");
+    EXPECT_EQ(frm->WorkingCopy().NbQuadripole, 0);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"No quadripole was made: no quadripole "
+                                                         "fits on the line with these parameters"});
+}
+
+TEST_F(SequenceFrmTest, ATickedLengthIsMadeWithoutVisitingItsLevels) {
+    TSequence record;
+    auto frm = Open(record, true);
+    FillParameters(*frm, "Line48", "Dipole dipole", "5", 4);
+    Click(*frm, "OtherSpacingBtn");
+    Click(*frm, "DipoleLength2Cb");
+    {
+        TNoDialogExpected guard("Create went on without a second length");
+        Click(*frm, "CreateBtn");
+    }
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Choose the second length in its list, "
+                                                         "or untick \"Second length\""});
+    EXPECT_EQ(frm->WorkingCopy().NbQuadripole, 0);
+
+    messages.shown.clear();
+    Choose(*frm, "Spacing2CB", "3 x a");
+    EXPECT_EQ(TextOf(*frm, "DepthLevel2Txt"), "1");
+    PressGenerate(*frm, "CreateBtn");
+    EXPECT_TRUE(messages.shown.empty());
+
+    auto expected = Parameters(kLine48, atDipoleDipole, 5, 4);
+    expected->Spacing[1] = 15;
+    expected->LevelMask[1] = 0b1000; // the deepest level of the first length
+    expected = CoreGenerated(std::move(expected));
+    EXPECT_TRUE(SameRecord(frm->WorkingCopy(), *expected));
+    const TQuadripole* end = frm->WorkingCopy().Quadripoles + frm->WorkingCopy().NbQuadripole;
+    EXPECT_TRUE(std::any_of(frm->WorkingCopy().Quadripoles, end,
+                            [](const TQuadripole& q) { return q.SpacingIndex == 1; }));
+}
+
+// ---- the look while typing --------------------------------------------------
+
+TEST_F(SequenceFrmTest, TypingAKeepsTheOtherLengthsInViewAndTheDialogFitsWhatItShows) {
+    auto record = WithThreeLengths();
+    auto frm = Open(*record);
+    ASSERT_TRUE(Shown(*frm, "OtherSpacingGB"));
+    auto* edit = Control<QLineEdit>(*frm, "Spacing1Txt");
+    for (const char* typed : {"", "0", "0.", "0.9"}) {
+        SCOPED_TRACE(typed);
+        edit->setText(typed);
+        emit edit->textEdited(typed);
+        EXPECT_TRUE(Shown(*frm, "OtherSpacingGB"));
+        EXPECT_TRUE(Shown(*frm, "Depth1UD"));
+    }
+    EXPECT_EQ(frm->WorkingCopy().Spacing[1], DipoleLength(3, 0.9f));
+    EXPECT_FALSE(Enabled(*frm, "NbQuadripoleLbl"));
+
+    // Closing the other lengths gives their room back.
+    const auto settle = [] {
+        for (int round = 0; round < 4; ++round)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    };
+    settle();
+    const int open = frm->height();
+    Click(*frm, "SpeedButton6");
+    settle();
+    EXPECT_LT(frm->height(), open);
+    EXPECT_EQ(frm->height(), frm->sizeHint().height());
 }
 
 } // namespace

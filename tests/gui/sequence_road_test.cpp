@@ -13,10 +13,12 @@
 #include "support/sequence_frm_driver.h"
 #include "support/temp_folder.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QListWidget>
 #include <QProcess>
 #include <QToolButton>
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <gtest/gtest.h>
@@ -191,6 +193,37 @@ TEST_F(SequenceRoad, RollAlongAndMoveAlongMakeWhatTheCommandLineMakes) {
         Select(1);
         window->findChild<QToolButton*>("DeleteSeqBtn")->click();
     }
+}
+
+// a = 0.9 with a second length of 3 x a: the window makes the length as the
+// command line reads --spacing 0.9,2.7, so both make the same quadripoles.
+TEST_F(SequenceRoad, FractionalSpacingsMakeWhatTheCommandLineMakes) {
+    WhenModal("SequenceFrm", [](QWidget* modal) {
+        auto& frm = *static_cast<TSequenceFrm*>(modal);
+        TypeText(frm, "NameEdt", "Line1");
+        FillParameters(frm, "Line48", "Dipole dipole", "0.9", 6);
+        Control<QPushButton>(frm, "OtherSpacingBtn")->click();
+        Control<QAbstractButton>(frm, "DipoleLength2Cb")->click();
+        Choose(frm, "Spacing2CB", "3 x a");
+        WhenModal("EditLevelFrm", PickLevels({6, 8, 10, 12}));
+        Control<QPushButton>(frm, "DepthLevel2Btn")->click();
+        PressGenerate(frm, "CreateBtn");
+        PressOk(frm);
+    });
+    window->findChild<QToolButton*>("NewSeqBtn")->click();
+
+    ASSERT_EQ(window->Set().Count(), 1);
+    const TSequence& made = window->Set().At(0);
+    const auto expected =
+        FromCommandLine({"--name", "Line1", "--spacing", "0.9,2.7", "--levels", "1-6/6,8,10,12"});
+    EXPECT_EQ(made.NbQuadripole, expected->NbQuadripole);
+    EXPECT_TRUE(SameBytes(made, *expected));
+    EXPECT_EQ(made.Spacing[1], 2.7f);
+    EXPECT_EQ(made.LevelMask[1], expected->LevelMask[1]);
+    const TQuadripole* end = made.Quadripoles + made.NbQuadripole;
+    EXPECT_TRUE(std::any_of(made.Quadripoles, end,
+                            [](const TQuadripole& q) { return q.SpacingIndex == 1; }));
+    EXPECT_TRUE(messages.shown.empty()) << messages.Texts().front();
 }
 
 TEST_F(SequenceRoad, NamesStayUniqueThroughNewAndModify) {

@@ -56,7 +56,7 @@ protected:
     std::unique_ptr<TSequence> s_ = std::make_unique<TSequence>();
 };
 
-TEST_F(SequenceTextsTest, SpacingTextIsTheTruncatedRatioToTheFirstSpacing) {
+TEST_F(SequenceTextsTest, SpacingTextIsTheRatioToTheFirstSpacingRoundedToAWholeMultiple) {
     struct Case {
         float a, d;
         bool suffix;
@@ -66,7 +66,9 @@ TEST_F(SequenceTextsTest, SpacingTextIsTheTruncatedRatioToTheFirstSpacing) {
         {5, 10, false, "2"},
         {3, 10, true, "3 x a"},
         {5, 0, true, "0 x a"},
-        {5, 4.99f, true, "0 x a"},
+        {5, 4.99f, true, "1 x a"},
+        {0.3f, 1.5f, true, "5 x a"}, // the quotient of the floats is 4.9999998
+        {0.9f, 2.6999998f, true, "3 x a"},
         {0.5f, 16, true, "32 x a"},
         {0, 10, true, " "},
         {0, 10, false, " "},

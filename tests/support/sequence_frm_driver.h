@@ -3,12 +3,17 @@
 #include "dialogs/sequence_frm.h"
 #include "support/modal.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <vector>
 
 // Plays a user on an open sequence parameters dialog: fills its parameters,
 // produces quadripoles through the electrodes-used dialog and accepts.
@@ -76,6 +81,18 @@ inline void PressGenerate(TSequenceFrm& frm, const char* button,
         }
     });
     Control<QPushButton>(frm, button)->click();
+}
+
+// Answers the level dialog: the given levels (1 to 32) checked, the others
+// not, then OK.
+inline std::function<void(QWidget*)> PickLevels(std::vector<int> levels) {
+    return [levels](QWidget* dialog) {
+        auto* list = Control<QListWidget>(*dialog, "CheckListBox1");
+        for (int row = 0; row < list->count(); ++row)
+            list->item(row)->setCheckState(
+                std::count(levels.begin(), levels.end(), row + 1) ? Qt::Checked : Qt::Unchecked);
+        Control<QAbstractButton>(*dialog, "BitBtn1")->click();
+    };
 }
 
 inline void PressOk(TSequenceFrm& frm) {

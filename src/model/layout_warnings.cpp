@@ -1,4 +1,4 @@
-#include "generate_warnings.h"
+#include "layout_warnings.h"
 
 #include "common/numbers.h"
 #include "model/sequence.h"
@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
-#include <string>
 
 namespace {
 
@@ -19,19 +18,18 @@ std::string Ordinal(int n) {
     return std::to_string(n) + suffix;
 }
 
-} // namespace
-
-void WarnAboutNodesWithoutSlot(const TCable& cable, std::ostream& err) {
+void AddNodesWithoutSlot(const TCable& cable, std::vector<std::string>& warnings) {
     for (const TSegment& segment : cable.Segments)
         if (!segment.IsEmpty() && segment.LastNode > kMaxElectrodeNumber)
-            err << "warning: segment " << segment.Name() << " has nodes above "
-                << kMaxElectrodeNumber << "; a sequence has no electrode for them\n";
+            warnings.push_back("segment " + segment.Name() + " has nodes above " +
+                               std::to_string(kMaxElectrodeNumber) +
+                               "; a sequence has no electrode for them");
 }
 
 // The layout takes the next node at least a further along, so an a that
 // is no whole multiple of a segment's node spacing puts the electrodes
 // farther apart on the ground than the file says.
-void WarnAboutSpacingOffTheNodes(const TCable& cable, float a, std::ostream& err) {
+void AddSpacingOffTheNodes(const TCable& cable, float a, std::vector<std::string>& warnings) {
     std::set<float> warned;
     for (const TSegment& segment : cable.Segments) {
         const float spacing = segment.NodeSpacing;
@@ -41,12 +39,21 @@ void WarnAboutSpacingOffTheNodes(const TCable& cable, float a, std::ostream& err
             continue;
         warned.insert(spacing);
         const int step = std::max(1, int(std::ceil((double(a) - 0.001) / double(spacing))));
-        err << "warning: a = " << ShortestDecimal(a)
-            << " is not a whole multiple of the node spacing " << ShortestDecimal(spacing)
-            << " of segment " << segment.Name() << ": the electrodes used are "
-            << (step == 1 ? std::string("every node") : "every " + Ordinal(step) + " node") << ", "
-            << ShortestDecimal(float(step) * spacing)
-            << " apart on the ground, while the file places them " << ShortestDecimal(a)
-            << " apart\n";
+        warnings.push_back(
+            "a = " + ShortestDecimal(a) + " is not a whole multiple of the node spacing " +
+            ShortestDecimal(spacing) + " of segment " + segment.Name() +
+            ": the electrodes used are " +
+            (step == 1 ? std::string("every node") : "every " + Ordinal(step) + " node") + ", " +
+            ShortestDecimal(float(step) * spacing) +
+            " apart on the ground, while the file places them " + ShortestDecimal(a) + " apart");
     }
+}
+
+} // namespace
+
+std::vector<std::string> LayoutWarnings(const TCable& cable, float a) {
+    std::vector<std::string> warnings;
+    AddNodesWithoutSlot(cable, warnings);
+    AddSpacingOffTheNodes(cable, a, warnings);
+    return warnings;
 }
