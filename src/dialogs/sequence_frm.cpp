@@ -299,24 +299,22 @@ void TSequenceFrm::ApplySpacing(float a, bool settled) {
     const bool available = a > kSmallestSpacing;
     if (a != working_->Spacing[0]) {
         working_->Spacing[0] = a;
-        if (available)
-            for (int length : {1, 2})
-                if (const std::string line = spacingCB_[length]->currentText().toStdString();
-                    !line.empty())
-                    working_->Spacing[length] = LengthOfListLine(line, a);
+        if (available) ReadOtherLengths(true);
     }
     ShowFirstLengthAvailable(available, settled);
     ShowLayoutWarnings();
     FollowChanges();
 }
 
-// The lengths chosen in the lists; a list with no line chosen leaves its
-// length as it is (unticking a length clears it).
-void TSequenceFrm::ReadOtherLengths() {
+// The lengths chosen in the lists, made anew from a new a; a list with no
+// line chosen leaves its length as it is (unticking a length clears it).
+void TSequenceFrm::ReadOtherLengths(bool newA) {
     TSequence& s = *working_;
     for (int length : {1, 2}) {
         const std::string line = spacingCB_[length]->currentText().toStdString();
-        if (!line.empty()) s.Spacing[length] = ChosenLength(line, s.Spacing[0], s.Spacing[length]);
+        if (line.empty()) continue;
+        s.Spacing[length] = newA ? LengthOfListLine(line, s.Spacing[0])
+                                 : ChosenLength(line, s.Spacing[0], s.Spacing[length]);
     }
 }
 
@@ -393,7 +391,7 @@ bool TSequenceFrm::ApplyLengthBox(int length) {
 void TSequenceFrm::SpacingCBChange() {
     if (!loaded_) return;
     TSequence& s = *working_;
-    ReadOtherLengths();
+    ReadOtherLengths(false);
     SeedChosenLengthLevels();
     for (int length : {1, 2})
         depthLevelBtn_[length]->setEnabled(editable_ && s.Spacing[length] > kSmallestSpacing);

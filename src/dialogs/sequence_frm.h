@@ -89,7 +89,7 @@ private:
     void DipoleLength3CbClick();
     bool ApplyLengthBox(int length);
     void SpacingCBChange();
-    void ReadOtherLengths();
+    void ReadOtherLengths(bool newA);
     void SeedChosenLengthLevels();
     bool CollectGeometry();
     void LineGridTxtChange(QSpinBox* upDown, int32_t& field);
