@@ -319,7 +319,8 @@ void TMainFrm::BitBtnProceedClick() {
     ShowStatistics(state);
 }
 
-// Nothing a run or a read disabled may offer Proceed while it goes on.
+// The options are off during a read or a run; a change reaching them then
+// must not offer Proceed in the middle of it.
 void TMainFrm::OptionChanged() {
     if (busy_) return;
     SetCaption("Braidor");
