@@ -9,7 +9,7 @@
 #include <optional>
 #include <ostream>
 
-const char* const kBraidorHelp = R"(Usage: braidor                 open the window
+const char* const kBraidorHelp = R"(Usage: braidor [QT-OPTIONS]    open the window (Qt's own, e.g. -style fusion)
        braidor --batch INPUT.txt [--channels N] [--sort] [--no-dummy] [--json]
        braidor --version
 
@@ -143,6 +143,12 @@ void PrintText(const TOptimizerState& s, const std::vector<std::string>& outputs
 }
 
 } // namespace
+
+bool IsWindowCommandLine(const std::vector<std::string>& args) {
+    if (args.empty()) return true;
+    const std::string& first = args.front();
+    return first.size() > 1 && first[0] == '-' && first[1] != '-';
+}
 
 int RunBraidorBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const std::optional<TBatchOptions> o = ParseBatch(args, err);

@@ -16,4 +16,9 @@ inline constexpr int kBatchUsage = 64;
 // window, writes the two files as the window would and prints the statistics.
 int RunBraidorBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// True when the arguments ask for the window: none, or Qt's own options
+// first (one dash, "-style fusion"), which the application object takes;
+// the batch's all start with two.
+bool IsWindowCommandLine(const std::vector<std::string>& args);
+
 extern const char* const kBraidorHelp;

@@ -16,8 +16,15 @@ int main(int argc, char** argv) {
             return 0;
         }
     // The batch mode needs no display.
-    if (!args.empty()) return RunBraidorBatch(args, std::cout, std::cerr);
+    if (!IsWindowCommandLine(args)) return RunBraidorBatch(args, std::cout, std::cerr);
     QApplication app(argc, argv);
+    // What Qt left is no option of the window: said as the batch says it.
+    if (const QStringList left = QApplication::arguments().mid(1); !left.isEmpty()) {
+        std::vector<std::string> rest;
+        for (const QString& argument : left)
+            rest.push_back(argument.toStdString());
+        return RunBraidorBatch(rest, std::cout, std::cerr);
+    }
     QApplication::setApplicationName("Braidor");
     TMainFrm window;
     window.show();

@@ -11,6 +11,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kCreateLibrary = "create Segments.org";
+constexpr const char* kLibraryLeftAlone =
+    "\n\nThe segment library is left as it is: no segment can be created, changed or "
+    "deleted until it can be read.";
 constexpr const char* kDuplicateNodes = "Duplicate node number(s)";
 constexpr const char* kIncompatibleWith = " incompatible with ";
 constexpr const char* kEnterSegmentName = "Enter a segment name";
@@ -82,22 +85,29 @@ fs::path TCableEditor::LibraryPath() const {
     return cableFolder_ / kSegmentLibraryName;
 }
 
+// The same problem is said once, however often the lists are refreshed.
 void TCableEditor::Refresh() {
     available_.clear();
     leftOut_.clear();
+    std::vector<TSegment> library;
+    const TFileStatus status = ReadLibrary(library);
+    libraryRead_ = status.IsOk();
+    if (!libraryRead_ && status.Error() != libraryProblem_)
+        messages_.ErrorBox(status.Error() + kLibraryLeftAlone, kCableErrorCaption);
+    libraryProblem_ = libraryRead_ ? std::string() : status.Error();
+    for (const TSegment& segment : library)
+        (UsedByName(segment) ? leftOut_ : available_).push_back(segment);
+    std::transform(available_.begin(), available_.end(), available_.begin(), AsListed);
+}
+
+TFileStatus TCableEditor::ReadLibrary(std::vector<TSegment>& library) {
     std::error_code error;
     if (!fs::exists(LibraryPath(), error)) {
         messages_.Tell(kCreateLibrary);
         if (TFileStatus status = WriteSegmentLibrary(LibraryPath(), {TSegment()}); !status)
-            messages_.ErrorBox(status.Error(), kCableErrorCaption);
+            return status;
     }
-    std::vector<TSegment> library;
-    const TFileStatus status = ReadSegmentLibrary(LibraryPath(), library);
-    libraryRead_ = status.IsOk();
-    if (!libraryRead_) messages_.ErrorBox(status.Error(), kCableErrorCaption);
-    for (const TSegment& segment : library)
-        (UsedByName(segment) ? leftOut_ : available_).push_back(segment);
-    std::transform(available_.begin(), available_.end(), available_.begin(), AsListed);
+    return ReadSegmentLibrary(LibraryPath(), library);
 }
 
 bool TCableEditor::UsedByName(const TSegment& segment) const {
@@ -136,7 +146,7 @@ TSegment TCableEditor::SegmentToEdit(int availableRow) {
 }
 
 void TCableEditor::ApplyEdit(const TSegment& segment, TSegmentEditResult result, int selectedRow) {
-    if (result == TSegmentEditResult::Cancel) return;
+    if (result == TSegmentEditResult::Cancel || !libraryRead_) return;
     if (result == TSegmentEditResult::Modify && IsAvailableRow(selectedRow)) {
         available_[selectedRow] = AsListed(segment);
     } else {
@@ -150,7 +160,7 @@ void TCableEditor::ApplyEdit(const TSegment& segment, TSegmentEditResult result,
 }
 
 void TCableEditor::DeleteAvailable(int row) {
-    if (!IsAvailableRow(row) || available_.size() < 2) return;
+    if (!libraryRead_ || !IsAvailableRow(row) || available_.size() < 2) return;
     const TMessageButton answer =
         messages_.Ask("Delete " + available_[row].Name(), "Are you sure ?",
                       {TMessageButton::Ok, TMessageButton::Cancel}, TMessageButton::Cancel,
@@ -162,7 +172,7 @@ void TCableEditor::DeleteAvailable(int row) {
 
 void TCableEditor::RewriteLibrary() {
     std::error_code error;
-    if (!libraryRead_ || !fs::exists(LibraryPath(), error)) return;
+    if (!fs::exists(LibraryPath(), error)) return;
     std::vector<TSegment> records = available_;
     records.insert(records.end(), leftOut_.begin(), leftOut_.end());
     if (TFileStatus status = WriteSegmentLibrary(LibraryPath(), records); !status)

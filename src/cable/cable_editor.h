@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cable.h"
+#include "common/file_status.h"
 #include "common/messages.h"
 
 #include <filesystem>
@@ -56,6 +57,10 @@ public:
 
     // Re-reads the library, creating it when missing.
     void Refresh();
+    // False while the library could not be read: its segments are then
+    // neither listed nor created, changed or deleted, so that the file is
+    // never replaced by what the lists hold.
+    bool CanEditLibrary() const { return libraryRead_; }
     void Include(int availableRow);
     void Exclude(int usedRow);
 
@@ -71,6 +76,7 @@ public:
     bool SaveTo(std::filesystem::path file);
 
 private:
+    TFileStatus ReadLibrary(std::vector<TSegment>& library);
     bool IsAvailableRow(int row) const;
     bool UsedByName(const TSegment& segment) const;
     void RewriteLibrary();
@@ -82,7 +88,7 @@ private:
     // Library records whose name the cable set uses: kept in the file when
     // it is rewritten from the rows.
     std::vector<TSegment> leftOut_;
-    // A library that could not be read is never rewritten, so that it is
-    // not lost.
     bool libraryRead_ = false;
+    // Why the library could not be read, as last said; empty once read.
+    std::string libraryProblem_;
 };

@@ -18,8 +18,12 @@ void SortLines(TOptimizerState& state, TOptimizerUi& ui) {
     });
 }
 
+// A stop asked for before the grouping starts (while the file is read
+// again) or after it ends (while the statistics are built) still writes
+// nothing: closing the window asks for one at any time.
 TRunResult Run(TOptimizerState& state, const TOptimizerOptions& options, TOptimizerUi& ui,
                TGrouping grouping) {
+    if (ui.StopRequested()) return {TRunEnd::Stopped, ""};
     if (!CanOptimize(state)) {
         ui.Messages().Tell("File Already Optimized, or not optimizable");
         return {TRunEnd::NotOptimizable, ""};
@@ -32,6 +36,9 @@ TRunResult Run(TOptimizerState& state, const TOptimizerOptions& options, TOptimi
     ui.SetGaugeMax(state.GaugeMax);
     if (!grouping(state, options, ui)) return {TRunEnd::Stopped, ""};
     SegmentInjections(state, options, ui);
+    ui.SetCaption("Braidor - Writing files...");
+    ui.Pump();
+    if (ui.StopRequested()) return {TRunEnd::Stopped, ""};
     if (TFileStatus status = WriteOptimizerFiles(state, ui); !status) {
         // Not left to the caption alone: "Finished !" would read as success.
         ui.Messages().ErrorBox(status.Error(), "Braidor");

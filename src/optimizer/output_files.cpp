@@ -78,8 +78,6 @@ std::string TextFileContents(const std::vector<std::string>& lines) {
 }
 
 TFileStatus WriteOptimizerFiles(TOptimizerState& state, TOptimizerUi& ui) {
-    ui.SetCaption("Braidor - Writing files...");
-    ui.Pump();
     CompleteLines(state);
     TFileStatus status =
         WriteBoth(OutputPathFor(state.InputPath), TextFileContents(state.OutputLines),

@@ -12,8 +12,9 @@
 std::filesystem::path OutputPathFor(const std::filesystem::path& input);
 std::filesystem::path LinePathFor(const std::filesystem::path& input);
 
-// Completes OutputLines and LineRows and writes both files. Neither file
-// replaces its predecessor unless both could be written whole.
+// Completes OutputLines and LineRows and writes both files, then fills the
+// gauge. Neither file replaces its predecessor unless both could be written
+// whole.
 TFileStatus WriteOptimizerFiles(TOptimizerState& state, TOptimizerUi& ui);
 
 // Lines joined as a text file: each line, the last too, ends with CR LF.

@@ -5,6 +5,7 @@
 #include "files/file_names.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -112,6 +113,14 @@ std::string LegacyRefusal(const TFileStatus& status, const TSequence& s, bool fi
            " fits a legacy file of its own: copy the template and export it into the copy.";
 }
 
+// What is wrong with the template itself is said before any sequence is
+// chosen: an empty sequence fits any file that can serve as one.
+TFileStatus CheckLegacyTemplate(const fs::path& legacyFile) {
+    const auto empty = std::make_unique<TSequence>();
+    std::vector<std::byte> image;
+    return LegacyExportImage({empty.get()}, legacyFile, image);
+}
+
 } // namespace
 
 void ExportSequences(const TSequenceSet& set, TExportFormat format, std::string_view separator,
@@ -132,6 +141,10 @@ void ExportSequences(const TSequenceSet& set, TExportFormat format, std::string_
 // far, so that a refused one is known before anything is written.
 void ExportIntoLegacyFile(const TSequenceSet& set, const fs::path& legacyFile,
                           const TExportDesk& desk) {
+    if (TFileStatus status = CheckLegacyTemplate(legacyFile); !status) {
+        desk.Messages.ErrorBox(status.Error(), kExportCaption);
+        return;
+    }
     TSequenceSelection selection(set.Names());
     TExportRun run(desk);
     std::vector<const TSequence*> taken;
@@ -146,7 +159,6 @@ void ExportIntoLegacyFile(const TSequenceSet& set, const fs::path& legacyFile,
             taken.pop_back();
             desk.Messages.ErrorBox(LegacyRefusal(status, s, taken.empty(), legacyFile),
                                    kExportCaption);
-            if (taken.empty()) return;
             continue;
         }
         const TExportFile file{

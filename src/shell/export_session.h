@@ -47,6 +47,8 @@ void ExportSequences(const TSequenceSet& set, TExportFormat format, std::string_
 // header serves as template: the first replaces its contents, the others
 // are appended. A sequence that cannot go into the file with those already
 // there (one electrode number at two places, as in a roll-along series) is
-// refused, leaving the file as it was, and the selection is offered again.
+// refused, leaving the file as it was, and the selection is offered again,
+// after a refused first sequence too. A file that cannot serve as template ends the
+// export before any sequence is offered.
 void ExportIntoLegacyFile(const TSequenceSet& set, const std::filesystem::path& legacyFile,
                           const TExportDesk& desk);

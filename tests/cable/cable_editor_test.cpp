@@ -60,17 +60,50 @@ TEST_F(CableEditorTest, MissingLibraryIsCreatedWithOneClearedSegment) {
     EXPECT_TRUE(Library()[0].IsEmpty());
 }
 
-TEST_F(CableEditorTest, DamagedLibraryIsShownAndNeverRewritten) {
-    std::ofstream(folder.Path() / kSegmentLibraryName, std::ios::binary) << "not segments";
-    Open();
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_NE(messages.shown[0].Text.find("Segments.org"), std::string::npos);
-    EXPECT_NE(messages.shown[0].Text.find("not a segment library"), std::string::npos);
-    EXPECT_TRUE(editor->Available().empty());
+// Whatever the lists would show of a library that could not be read, the
+// file keeps what it held: no edit is taken, and the problem is said once
+// however often the lists are refreshed, until the file can be read again.
+TEST_F(CableEditorTest, DamagedLibraryIsSaidOnceAndNeitherListedNorEdited) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* problem;
+    } cases[] = {
+        {"a length no record fits", "not segments", "not a segment library"},
+        {"a record whose name fills its field", std::string(44, 'x'), "not a segment library"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.shown.clear();
+        const auto library = folder.Path() / kSegmentLibraryName;
+        std::ofstream(library, std::ios::binary) << c.bytes;
+        TCable cable("Line");
+        cable.Append(MakeSegment("Used", 1, 10, 1));
+        Open(cable);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].Kind, "error");
+        EXPECT_NE(messages.shown[0].Text.find(library.string() + ": " + c.problem),
+                  std::string::npos)
+            << messages.shown[0].Text;
+        EXPECT_NE(messages.shown[0].Text.find("no segment can be created, changed or deleted"),
+                  std::string::npos);
+        EXPECT_FALSE(editor->CanEditLibrary());
+        EXPECT_TRUE(editor->Available().empty());
 
-    editor->ApplyEdit(MakeSegment("New", 1, 4, 1), TSegmentEditResult::Add, -1);
-    std::ifstream in(folder.Path() / kSegmentLibraryName);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not segments");
+        editor->ApplyEdit(MakeSegment("New", 11, 14, 1), TSegmentEditResult::Add, -1);
+        editor->ApplyEdit(MakeSegment("New", 11, 14, 1), TSegmentEditResult::Modify, 0);
+        editor->DeleteAvailable(0);
+        editor->Exclude(0);
+        EXPECT_TRUE(editor->Available().empty());
+        EXPECT_EQ(messages.shown.size(), 1u);
+        std::ifstream in(library, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.bytes);
+
+        WriteLibrary({MakeSegment("Used", 1, 10, 1), MakeSegment("A", 11, 20, 1)});
+        editor->Refresh();
+        EXPECT_TRUE(editor->CanEditLibrary());
+        EXPECT_EQ(NamesOf(editor->Available()), (TNames{"Used", "A"}));
+    }
 }
 
 TEST_F(CableEditorTest, IncludeAppendsOrRefusesOverlappingNodes) {

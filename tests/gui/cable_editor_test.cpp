@@ -8,11 +8,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -159,6 +161,33 @@ TEST_F(CableFrmTest, SegmentEditorAddsToTheLibraryAndKeepsOpenOnBadSpacing) {
     EXPECT_EQ(library[2].FirstNode, 49);
     EXPECT_EQ(library[2].LastNode, 72);
     EXPECT_EQ(library[2].Reversible, 1);
+}
+
+// Said as the window opens; what would change the library stays off, with
+// the reason in the window, until the file can be read again.
+TEST_F(CableFrmTest, DamagedLibraryKeepsTheSegmentCommandsOff) {
+    const auto library = folder.Path() / kSegmentLibraryName;
+    std::ofstream(library, std::ios::binary) << "not segments";
+    auto frm = Open(TCableFrmMode::New);
+    frm->show();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].Text.find("not a segment library"), std::string::npos);
+    const auto commandsOn = [&] {
+        return Child<QPushButton>(*frm, "AddEditSegBtn")->isEnabled() &&
+               Child<QPushButton>(*frm, "DeleteSegBtn")->isEnabled();
+    };
+    EXPECT_FALSE(Child<QPushButton>(*frm, "AddEditSegBtn")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(*frm, "DeleteSegBtn")->isEnabled());
+    EXPECT_TRUE(Child<QLabel>(*frm, "LibraryProblemLbl")->isVisible());
+    EXPECT_EQ(Child<QTableWidget>(*frm, "SegmentStG")->rowCount(), 0);
+
+    ASSERT_TRUE(WriteSegmentLibrary(library, {MakeSegment("Seg1", 1, 24, 5)}));
+    frm = Open(TCableFrmMode::New);
+    frm->show();
+    EXPECT_TRUE(commandsOn());
+    EXPECT_FALSE(Child<QLabel>(*frm, "LibraryProblemLbl")->isVisible());
+    EXPECT_EQ(Column0(Child<QTableWidget>(*frm, "SegmentStG")), QStringList{"Seg1"});
+    EXPECT_EQ(messages.shown.size(), 1u);
 }
 
 TEST_F(CableFrmTest, SegmentEditorShowsTheSelectedSegment) {

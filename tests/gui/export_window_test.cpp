@@ -150,6 +150,7 @@ protected:
             for (int i = 0; i < list->count(); ++i)
                 offeredNow.push_back(list->item(i)->text().toStdString());
             offered.push_back(offeredNow);
+            if (onOffer) onOffer(offered.size());
             if (names.empty()) {
                 dialog->findChild<QPushButton*>("QuitBtn")->click();
                 return;
@@ -181,6 +182,8 @@ protected:
     std::vector<fs::path> templateStarts;
     fs::path chosenTemplate;
     std::vector<std::vector<std::string>> offered;
+    // Runs while the selection is up for the n-th time (from 1).
+    std::function<void(std::size_t pass)> onOffer;
     TProgressLog progress;
 };
 
@@ -275,11 +278,11 @@ TEST_F(ExportWindow, SeqRefusesASequenceThatCannotShareTheFileAndGoesOn) {
     EXPECT_EQ(ReadText(chosenTemplate), ReadText(temp / "cli.seq"));
 }
 
+// Said before any sequence is chosen: no choice could make it fit.
 TEST_F(ExportWindow, SeqIntoAFileThatIsNoLegacyFileEndsWithItsReason) {
     chosenTemplate = temp / "notes.txt";
     WriteText(chosenTemplate, "just notes");
     auto window = Open();
-    Choose({"Line1.a"}, false);
 
     Trigger(*window, "Seq1");
 
@@ -287,8 +290,36 @@ TEST_F(ExportWindow, SeqIntoAFileThatIsNoLegacyFileEndsWithItsReason) {
     EXPECT_NE(messages.shown[0].Text.find("notes.txt: not a legacy sequence file"),
               std::string::npos)
         << messages.shown[0].Text;
-    EXPECT_EQ(offered.size(), 1u);
+    EXPECT_TRUE(offered.empty());
     EXPECT_EQ(ReadText(chosenTemplate), "just notes");
+}
+
+// The template changed behind the program's back while the selection was
+// up, so the first sequence is refused; put right, the next one chosen is
+// the first in the file.
+TEST_F(ExportWindow, SeqOffersTheSelectionAgainAfterARefusedFirstSequence) {
+    chosenTemplate = temp / "template.seq";
+    WriteText(chosenTemplate, LegacyTemplate());
+    WriteText(temp / "cli.seq", LegacyTemplate());
+    auto window = Open();
+    onOffer = [this](std::size_t pass) {
+        if (pass == 1) WriteText(chosenTemplate, "damaged");
+        if (pass == 2) WriteText(chosenTemplate, LegacyTemplate());
+    };
+    Choose({"Line1.a", "Line1.b"});
+
+    Trigger(*window, "Seq1");
+
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].Kind, "error");
+    EXPECT_NE(messages.shown[0].Text.find("template.seq: not a legacy sequence file"),
+              std::string::npos)
+        << messages.shown[0].Text;
+    EXPECT_EQ(offered, (std::vector<std::vector<std::string>>{
+                           {"Line1.a", "Line1.b", "Moved"}, {"Line1.b", "Moved"}, {"Moved"}}));
+    RunCli({"--format", "seq", "--to", QString::fromStdString((temp / "cli.seq").string()),
+            "--sequence", "Line1.b"});
+    EXPECT_EQ(ReadText(chosenTemplate), ReadText(temp / "cli.seq"));
 }
 
 TEST_F(ExportWindow, CancellingEndsTheExportWithoutAWord) {

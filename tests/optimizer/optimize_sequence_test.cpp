@@ -131,6 +131,27 @@ TEST(OptimizeSequence, WritesNothingWhenItCannotFinish) {
     }
 }
 
+// Stop (or closing the window) may come while any caption of the run
+// shows, the last ones before the files included.
+TEST(OptimizeSequence, AStopAtAnyStageEndsTheRunWithoutAFile) {
+    for (const char* stage : {"Braidor - Sorting list...", "Braidor - Optimizing...",
+                              "Braidor - Building statistics...", "Braidor - Writing files..."}) {
+        SCOPED_TRACE(stage);
+        const TTempFolder folder;
+        WriteText(folder / "seq.txt", Crlf(DipoleInput));
+        const TOptimizerOptions options{.AllowSorting = true};
+        TRun run;
+        ASSERT_TRUE(LoadSequence(run.state, folder / "seq.txt", options, run.ui));
+        run.ui.stopDuring = stage; // the read has a "Building statistics..." of its own
+        run.result = OptimizeSequence(run.state, options, run.ui);
+        EXPECT_EQ(run.result.End, TRunEnd::Stopped);
+        EXPECT_EQ(run.ui.captions.back(), "Braidor - Stopped by user");
+        EXPECT_TRUE(run.ui.messages.shown.empty());
+        EXPECT_FALSE(std::filesystem::exists(folder / "Kor-seq.txt"));
+        EXPECT_FALSE(std::filesystem::exists(folder / "LineKor-seq.txt"));
+    }
+}
+
 std::size_t FileCount(const std::filesystem::path& folder) {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
                                                   std::filesystem::directory_iterator()));

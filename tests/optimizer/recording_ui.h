@@ -15,6 +15,7 @@ public:
     void Pump() override {
         ++pumps;
         if (stopAtPump && pumps >= *stopAtPump) stop = true;
+        if (stopDuring && !captions.empty() && captions.back() == *stopDuring) stop = true;
     }
     void SetBusyCursor(bool busy) override { this->busy = busy; }
     void SetGaugeMax(int maximum) override { gaugeMax = maximum; }
@@ -30,6 +31,7 @@ public:
     int pumps = 0;
     bool busy = false;
     bool stop = false;
-    std::optional<int> stopAtPump; // Stop is clicked during this pump
+    std::optional<int> stopAtPump;         // Stop is clicked during this pump
+    std::optional<std::string> stopDuring; // or while this caption shows
     TScriptedMessages messages;
 };

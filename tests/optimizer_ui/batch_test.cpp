@@ -92,4 +92,24 @@ TEST_F(BatchTest, BadArgumentsAreRefused) {
     }
 }
 
+// Qt's own options open the window; anything else is the batch's to run
+// or to refuse, as before any window.
+TEST(BatchCommandLine, QtsOwnOptionsOpenTheWindow) {
+    const struct {
+        std::vector<std::string> args;
+        bool window;
+    } cases[] = {
+        {{}, true},
+        {{"-style", "fusion"}, true},
+        {{"-platform", "xcb", "-style", "fusion"}, true},
+        {{"--batch", "line.txt"}, false},
+        {{"--channels", "4"}, false},
+        {{"line.txt"}, false},
+        {{"-"}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsWindowCommandLine(c.args), c.window)
+            << (c.args.empty() ? std::string("(none)") : c.args.front());
+}
+
 } // namespace

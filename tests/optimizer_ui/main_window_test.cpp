@@ -4,9 +4,14 @@
 #include "support/temp_folder.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QProgressBar>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace fs = std::filesystem;
 
@@ -24,6 +29,25 @@ std::string DipoleSequence() {
     return text;
 }
 
+// One injection, 1-2, measured on the twelve dipoles 3-4 to 14-15: as many
+// channels as the count allows are used.
+std::string FanSequence() {
+    std::string text = "#,A,B,M,N\r\n";
+    for (int k = 1; k <= 12; ++k)
+        text += std::to_string(k) + ",1,2," + std::to_string(k + 2) + "," + std::to_string(k + 3) +
+                "\r\n";
+    return text;
+}
+
+// Types digits as the keyboard would, into the focused field's place.
+void Type(QWidget* target, const QString& digits) {
+    for (const QChar digit : digits)
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent key(type, Qt::Key_0 + digit.digitValue(), Qt::NoModifier, QString(digit));
+            QApplication::sendEvent(target, &key);
+        }
+}
+
 template <typename T> T* Control(QWidget& window, const char* name) {
     T* control = window.findChild<T*>(name);
     EXPECT_NE(control, nullptr) << name;
@@ -37,9 +61,12 @@ public:
     void Pump() override {
         TMainFrm::Pump();
         if (stopAtPump && ++pumps == *stopAtPump) BitBtnStopClick();
+        if (onPump) onPump(windowTitle().toStdString());
     }
     std::optional<int> stopAtPump;
     int pumps = 0;
+    // Acts during each pump, knowing the caption then shown.
+    std::function<void(const std::string& caption)> onPump;
 };
 
 class MainWindowTest : public ::testing::Test {
@@ -73,6 +100,8 @@ TEST_F(MainWindowTest, StartsWithOnlyOpenAvailable) {
     EXPECT_TRUE(Control<QCheckBox>(window_, "CheckBoxDummyQuad")->isChecked());
     EXPECT_FALSE(Control<QSpinBox>(window_, "CSpinEditChannels")->isEnabled());
     EXPECT_EQ(Control<QSpinBox>(window_, "CSpinEditChannels")->value(), 10);
+    EXPECT_FALSE(Control<QGroupBox>(window_, "GroupBox1")->isEnabled());
+    EXPECT_FALSE(Control<QGroupBox>(window_, "GroupBox2")->isEnabled());
 }
 
 TEST_F(MainWindowTest, OpeningAFileShowsItsStatisticsAndOffersProceed) {
@@ -138,6 +167,144 @@ TEST_F(MainWindowTest, StopEndsTheRunWithoutWritingAnything) {
     EXPECT_EQ(window_.windowTitle(), "Braidor - Stopped by user");
     EXPECT_FALSE(fs::exists(folder_.Path() / "Kor-line.txt"));
     EXPECT_FALSE(fs::exists(folder_.Path() / "LineKor-line.txt"));
+}
+
+// Whatever the run is doing when the window is closed, it stops there,
+// writes nothing, and the window closes once it has stopped.
+TEST_F(MainWindowTest, ClosingDuringARunStopsItWithoutAFile) {
+    for (const char* stage :
+         {"Braidor - Opening file...", "Braidor - Sorting list...", "Braidor - Optimizing...",
+          "Braidor - Building statistics...", "Braidor - Writing files..."}) {
+        SCOPED_TRACE(stage);
+        TTestWindow window;
+        window.SetMessages(&messages_);
+        window.SetFileChooser([this] { return QString::fromStdString(input_.string()); });
+        window.show();
+        Control<QPushButton>(window, "BitBtnOpenFile")->click();
+        Control<QCheckBox>(window, "CheckBoxSortList")->click();
+        window.onPump = [&window, stage](const std::string& caption) {
+            if (caption == stage && window.isVisible()) window.close();
+        };
+
+        Control<QPushButton>(window, "BitBtnProceed")->click();
+
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(window.windowTitle(), "Braidor - Stopped by user");
+        EXPECT_TRUE(messages_.shown.empty());
+        EXPECT_FALSE(fs::exists(folder_.Path() / "Kor-line.txt"));
+        EXPECT_FALSE(fs::exists(folder_.Path() / "LineKor-line.txt"));
+    }
+}
+
+// A second Open inside the first would read one file into the other.
+TEST_F(MainWindowTest, OpenAndTheOptionsAreOffWhileAFileIsRead) {
+    int chooserCalls = 0;
+    window_.SetFileChooser([&] {
+        ++chooserCalls;
+        return QString::fromStdString(input_.string());
+    });
+    Button("BitBtnOpenFile")->click();
+    std::vector<bool> enabledDuringRead;
+    window_.onPump = [&](const std::string&) {
+        for (QWidget* control :
+             std::initializer_list<QWidget*>{Button("BitBtnOpenFile"), Button("BitBtnProceed"),
+                                             Control<QCheckBox>(window_, "CheckBoxDummyQuad"),
+                                             Control<QSpinBox>(window_, "CSpinEditChannels")})
+            enabledDuringRead.push_back(control->isEnabled());
+        Button("BitBtnOpenFile")->click();
+    };
+
+    Button("BitBtnOpenFile")->click();
+
+    EXPECT_EQ(chooserCalls, 2);
+    EXPECT_FALSE(enabledDuringRead.empty());
+    EXPECT_EQ(std::count(enabledDuringRead.begin(), enabledDuringRead.end(), true), 0);
+    EXPECT_TRUE(Button("BitBtnOpenFile")->isEnabled());
+    EXPECT_TRUE(Button("BitBtnProceed")->isEnabled());
+    EXPECT_TRUE(Control<QSpinBox>(window_, "CSpinEditChannels")->isEnabled());
+}
+
+// What escapes a handler is shown in the error box, and the window is
+// left as after any ended read or run, ready for the next command.
+TEST_F(MainWindowTest, AnErrorEscapingAHandlerIsShownAndTheWindowComesBack) {
+    const struct {
+        const char* button;
+        const char* stage;
+        bool optionsAfter;
+    } cases[] = {
+        {"BitBtnOpenFile", "Braidor - Opening file...", false},
+        {"BitBtnProceed", "Braidor - Optimizing...", true},
+        {"BitBtnProceed", "Braidor - Writing files...", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stage);
+        TScriptedMessages messages;
+        TTestWindow window;
+        window.SetMessages(&messages);
+        window.SetFileChooser([this] { return QString::fromStdString(input_.string()); });
+        window.show();
+        if (std::string(c.button) == "BitBtnProceed")
+            Control<QPushButton>(window, "BitBtnOpenFile")->click();
+        window.onPump = [&c](const std::string& caption) {
+            if (caption == c.stage) throw std::runtime_error("the disk went away");
+        };
+
+        Control<QPushButton>(window, c.button)->click();
+
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].Kind, "error");
+        EXPECT_EQ(messages.shown[0].Text, "the disk went away");
+        EXPECT_EQ(messages.shown[0].Caption, "Braidor");
+        EXPECT_TRUE(Control<QPushButton>(window, "BitBtnOpenFile")->isEnabled());
+        EXPECT_FALSE(Control<QPushButton>(window, "BitBtnStop")->isEnabled());
+        EXPECT_EQ(Control<QSpinBox>(window, "CSpinEditChannels")->isEnabled(), c.optionsAfter);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_FALSE(fs::exists(folder_.Path() / "Kor-line.txt"));
+    }
+}
+
+// Typed digits are the count, even when Proceed is pressed with the cursor
+// still in the field; a text that is no count of the range gives way to the
+// count in force.
+TEST_F(MainWindowTest, ATypedChannelCountIsTheOneTheRunUses) {
+    WriteText(input_, FanSequence());
+    const struct {
+        const char* typed;
+        int used;
+    } cases[] = {{"4", 4}, {"2", 2}, {"7", 7}, {"1", 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TTestWindow window;
+        window.SetMessages(&messages_);
+        window.SetFileChooser([this] { return QString::fromStdString(input_.string()); });
+        window.show();
+        Control<QPushButton>(window, "BitBtnOpenFile")->click();
+        auto* channels = Control<QSpinBox>(window, "CSpinEditChannels");
+        channels->setFocus();
+        channels->selectAll();
+        Type(channels, c.typed);
+
+        Control<QPushButton>(window, "BitBtnProceed")->click();
+
+        EXPECT_EQ(window.windowTitle(), "Braidor - Finished !");
+        EXPECT_EQ(Control<QLabel>(window, "OptimizedChanUsedLbl")->text().toInt(), c.used);
+        EXPECT_EQ(channels->text(), QString::number(c.used));
+    }
+    // After a run, typing a count offers Proceed again as the arrows do.
+    TTestWindow window;
+    window.SetFileChooser([this] { return QString::fromStdString(input_.string()); });
+    window.SetMessages(&messages_);
+    window.show();
+    Control<QPushButton>(window, "BitBtnOpenFile")->click();
+    Control<QPushButton>(window, "BitBtnProceed")->click();
+    EXPECT_FALSE(Control<QPushButton>(window, "BitBtnProceed")->isVisible());
+    auto* channels = Control<QSpinBox>(window, "CSpinEditChannels");
+    channels->selectAll();
+    Type(channels, "5");
+    EXPECT_TRUE(Control<QPushButton>(window, "BitBtnProceed")->isVisible());
+    EXPECT_TRUE(Control<QPushButton>(window, "BitBtnProceed")->isEnabled());
+    EXPECT_EQ(window.windowTitle(), "Braidor");
+    EXPECT_TRUE(messages_.shown.empty());
 }
 
 TEST_F(MainWindowTest, WideningTheWindowShowsMoreOfTheLongPaths) {

@@ -130,8 +130,14 @@ QGroupBox* TCableFrm::BuildSegmentGroup() {
     buttons->addWidget(addEditSegBtn_);
     buttons->addWidget(deleteSegBtn_);
     buttons->addStretch();
+    libraryProblemLbl_ = new QLabel(
+        "Segments.org could not be read: segments cannot be created, changed or deleted.");
+    libraryProblemLbl_->setObjectName("LibraryProblemLbl");
+    libraryProblemLbl_->setWordWrap(true);
+    libraryProblemLbl_->hide();
     auto* layout = new QVBoxLayout(segmentGroup_);
     layout->addWidget(segmentStG_, 1);
+    layout->addWidget(libraryProblemLbl_);
     layout->addLayout(buttons);
     return segmentGroup_;
 }
@@ -171,6 +177,10 @@ void TCableFrm::FillLists() {
     Fill(cableSegLst_, cable.Segments, cable.Segments + cable.UsedSegmentCount());
     const std::vector<TSegment>& available = editor_.Available();
     Fill(segmentStG_, available.data(), available.data() + available.size());
+    const bool editable = editor_.CanEditLibrary();
+    addEditSegBtn_->setEnabled(editable);
+    deleteSegBtn_->setEnabled(editable);
+    libraryProblemLbl_->setVisible(!editable);
 }
 
 int TCableFrm::SelectedRow(const QTableWidget* list) const {

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -64,4 +65,5 @@ private:
     QPushButton* closeBtn_ = nullptr;
     QPushButton* addEditSegBtn_ = nullptr;
     QPushButton* deleteSegBtn_ = nullptr;
+    QLabel* libraryProblemLbl_ = nullptr;
 };

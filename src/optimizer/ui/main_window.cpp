@@ -6,13 +6,14 @@
 #include "optimizer/output_files.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QLocale>
 #include <QVBoxLayout>
+#include <exception>
 
 namespace {
 
@@ -54,6 +55,35 @@ QString LabelText(const std::string& text) {
 
 } // namespace
 
+// One read of a file or one run: Open and the options are off meanwhile, so
+// that nothing starts inside it. However the handler ends, Open comes back,
+// the options as they were (or on, once the handler says so), Stop off and
+// the normal cursor.
+class TMainFrm::TBusy {
+public:
+    explicit TBusy(TMainFrm& window)
+        : window_(window), optionsAfter_(window.CheckBoxDummyQuad->isEnabled()) {
+        window_.busy_ = true;
+        window_.BitBtnOpenFile->setEnabled(false);
+        window_.SetOptionsEnabled(false);
+    }
+    ~TBusy() {
+        window_.busy_ = false;
+        window_.SetBusyCursor(false);
+        window_.BitBtnStop->setEnabled(false);
+        window_.SetOptionsEnabled(optionsAfter_);
+        window_.BitBtnOpenFile->setEnabled(true);
+    }
+    TBusy(const TBusy&) = delete;
+    TBusy& operator=(const TBusy&) = delete;
+
+    void OptionsOnAfter() { optionsAfter_ = true; }
+
+private:
+    TMainFrm& window_;
+    bool optionsAfter_;
+};
+
 TMainFrm::TMainFrm(QWidget* parent) : QWidget(parent) {
     ownMessages_ = std::make_unique<TQtMessages>(this);
     messages_ = ownMessages_.get();
@@ -91,12 +121,37 @@ void TMainFrm::BuildControls() {
     SetOptionsEnabled(false);
     ShowProceed(false);
 
-    connect(BitBtnOpenFile, &QPushButton::clicked, this, [this] { BitBtnOpenFileClick(); });
-    connect(BitBtnProceed, &QPushButton::clicked, this, [this] { BitBtnProceedClick(); });
-    connect(BitBtnStop, &QPushButton::clicked, this, [this] { BitBtnStopClick(); });
-    connect(CheckBoxDummyQuad, &QCheckBox::clicked, this, [this] { OptionChanged(); });
-    connect(CheckBoxSortList, &QCheckBox::clicked, this, [this] { OptionChanged(); });
-    connect(CSpinEditChannels, &QSpinBox::valueChanged, this, [this] { OptionChanged(); });
+    const auto handled = [this](void (TMainFrm::*handler)()) {
+        return [this, handler] { RunHandler(handler); };
+    };
+    connect(BitBtnOpenFile, &QPushButton::clicked, this, handled(&TMainFrm::BitBtnOpenFileClick));
+    connect(BitBtnProceed, &QPushButton::clicked, this, handled(&TMainFrm::BitBtnProceedClick));
+    connect(BitBtnStop, &QPushButton::clicked, this, handled(&TMainFrm::BitBtnStopClick));
+    connect(CheckBoxDummyQuad, &QCheckBox::clicked, this, handled(&TMainFrm::OptionChanged));
+    connect(CheckBoxSortList, &QCheckBox::clicked, this, handled(&TMainFrm::OptionChanged));
+    connect(CSpinEditChannels, &QSpinBox::valueChanged, this, handled(&TMainFrm::OptionChanged));
+}
+
+void TMainFrm::RunHandler(void (TMainFrm::*handler)()) {
+    try {
+        (this->*handler)();
+    } catch (const std::exception& error) {
+        messages_->ErrorBox(error.what(), "Braidor");
+    } catch (...) {
+        messages_->ErrorBox("Unexpected error", "Braidor");
+    }
+    if (closeWhenIdle_ && !busy_) close();
+}
+
+void TMainFrm::closeEvent(QCloseEvent* event) {
+    if (busy_) {
+        stopRequested_ = true;
+        closeWhenIdle_ = true;
+        event->ignore();
+        return;
+    }
+    closeWhenIdle_ = false;
+    QWidget::closeEvent(event);
 }
 
 QLayout* TMainFrm::BuildPathRows() {
@@ -118,8 +173,10 @@ QLayout* TMainFrm::BuildChannelRow() {
     CSpinEditChannels->setObjectName("CSpinEditChannels");
     CSpinEditChannels->setRange(2, 10);
     CSpinEditChannels->setValue(10);
-    // Arrows only: a typed value would change the options without a click.
-    if (auto* edit = CSpinEditChannels->findChild<QLineEdit*>()) edit->setReadOnly(true);
+    // Each digit typed is the count at once, so that Proceed takes it with
+    // the cursor still in the field; a text outside 2 to 10 is never the
+    // count, and the field shows the count in force again when it is left.
+    CSpinEditChannels->setKeyboardTracking(true);
     auto* row = new QHBoxLayout;
     row->addWidget(Caption("Set the maximum number of channels to be used (2 to 10) :", "Label3"));
     row->addStretch();
@@ -155,6 +212,7 @@ QWidget* TMainFrm::BuildRunRow() {
 QGroupBox* TMainFrm::BuildOriginalStatistics() {
     GroupBox1 = new QGroupBox("Original sequence statistics");
     GroupBox1->setObjectName("GroupBox1");
+    GroupBox1->setEnabled(false);
     auto* rows = new QFormLayout(GroupBox1);
     OriginalQuadMaxLbl = StatisticRow(rows, "Quad. number :", "OriginalQuadMaxLbl");
     OriginalInjectionLbl = StatisticRow(rows, "Injection :", "OriginalInjectionLbl");
@@ -165,6 +223,7 @@ QGroupBox* TMainFrm::BuildOriginalStatistics() {
 QGroupBox* TMainFrm::BuildOptimizedStatistics() {
     GroupBox2 = new QGroupBox("Optimized sequence statistics");
     GroupBox2->setObjectName("GroupBox2");
+    GroupBox2->setEnabled(false);
     auto* rows = new QFormLayout(GroupBox2);
     OptimizedQuadMaxLbl = StatisticRow(rows, "Quad. number :", "OptimizedQuadMaxLbl");
     OptimizedStepCountLbl = StatisticRow(rows, "Number of injection :", "OptimizedStepCountLbl");
@@ -229,6 +288,7 @@ void TMainFrm::BitBtnOpenFileClick() {
     ShowProceed(false);
     const std::optional<QString> chosen = chooser_();
     if (!chosen) return;
+    TBusy busy(*this);
     inputPath_ = *chosen;
     outputPath_ = QString::fromStdString(OutputPathFor(chosen->toStdString()).string());
     linePath_ = QString::fromStdString(LinePathFor(chosen->toStdString()).string());
@@ -239,13 +299,13 @@ void TMainFrm::BitBtnOpenFileClick() {
     ShowStatistics(state);
     if (!loaded) return;
     ShowProceed(true);
-    SetOptionsEnabled(true);
+    busy.OptionsOnAfter();
 }
 
 void TMainFrm::BitBtnProceedClick() {
     ClearOptimizedStatistics();
-    BitBtnOpenFile->setEnabled(false);
-    SetOptionsEnabled(false);
+    TBusy busy(*this);
+    busy.OptionsOnAfter();
     CGauge->setValue(CGauge->minimum());
     BitBtnProceed->hide();
     progressRow_->show();
@@ -257,12 +317,12 @@ void TMainFrm::BitBtnProceedClick() {
     if (LoadSequence(state, inputPath_.toStdString(), options, *this))
         OptimizeSequence(state, options, *this);
     ShowStatistics(state);
-    SetOptionsEnabled(true);
-    BitBtnOpenFile->setEnabled(true);
-    BitBtnStop->setEnabled(false);
 }
 
+// The options are off during a read or a run; a change reaching them then
+// must not offer Proceed in the middle of it.
 void TMainFrm::OptionChanged() {
+    if (busy_) return;
     SetCaption("Braidor");
     ShowProceed(true);
 }
@@ -276,6 +336,8 @@ void TMainFrm::Pump() {
 }
 
 void TMainFrm::SetBusyCursor(bool busy) {
+    if (busy == busyCursor_) return;
+    busyCursor_ = busy;
     if (busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else

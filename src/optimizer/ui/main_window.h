@@ -45,7 +45,16 @@ public:
     bool StopRequested() override { return stopRequested_; }
     TMessages& Messages() override { return *messages_; }
 
+protected:
+    // Closing while a file is read or a run goes on stops it; the window
+    // closes once it has ended, with no file written.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    class TBusy;
+
+    // Runs a button's handler; what escapes it is shown in the error box.
+    void RunHandler(void (TMainFrm::*handler)());
     void BuildControls();
     QLayout* BuildPathRows();
     QLayout* BuildChannelRow();
@@ -87,4 +96,7 @@ private:
     TFileChooser chooser_;
     QString inputPath_, outputPath_, linePath_;
     bool stopRequested_ = false;
+    bool busy_ = false;
+    bool busyCursor_ = false;
+    bool closeWhenIdle_ = false;
 };
