@@ -84,6 +84,7 @@ protected:
     void Start(TSimOptions options, TLink link = TLink::Serial) {
         options.TransferTimeoutMs = 300;
         sim = std::make_unique<TVortanSim>(std::move(options));
+        converterCalls.clear();
         const bool usb = link == TLink::Usb;
         TSettingsFolder::Store("PortNumVortan", usb ? kUsbPortNumber : 1);
         TSettingsFolder::Store("ComDevice1", QString::fromStdString(sim->Path()));
@@ -157,6 +158,12 @@ protected:
     QElapsedTimer pressedAt;
 };
 
+// The instrument has fallen silent: what it receives now goes unanswered.
+bool Silent(const TVortanSim& sim) {
+    const TSimEvents events = sim.Events();
+    return std::find(events.begin(), events.end(), "silent") != events.end();
+}
+
 TSimOptions Instrument(int family) {
     TSimOptions options;
     options.Family = family;
@@ -209,18 +216,20 @@ TEST_F(UploadWindow, MultiChannelUploadStoresOrSaysWhyNot) {
         const char* what;
         TSimFaults faults;
         std::vector<std::string> lastTold;
+        bool offeredAgain; // the next choice is offered
     };
     TSimFaults full;
     full.MemoryFull = true;
     TSimFaults refusing;
     refusing.RefuseCommands = {172};
     const TCase cases[] = {
-        {"stored", {}, {"EAST correctly loaded  On Memory 1"}},
-        {"memory full", full, {kMemoryFull}},
+        {"stored", {}, {"EAST correctly loaded  On Memory 1"}, true},
+        {"memory full", full, {kMemoryFull}, true},
         {"refused",
          refusing,
          {"The instrument did not confirm the store command for EAST; nothing of it was sent",
-          kUploadError}},
+          kUploadError},
+         false},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -235,7 +244,7 @@ TEST_F(UploadWindow, MultiChannelUploadStoresOrSaysWhyNot) {
         };
 
         PickInChooser({"EAST"});
-        QuitChooser();
+        if (c.offeredAgain) QuitChooser();
         Find<QAction>("VortanTamsaKor1")->trigger();
 
         const auto texts = messages.Texts();
@@ -332,10 +341,11 @@ TEST_F(UploadWindow, StopEndsTheWaitOnASilentInstrument) {
                 const bool still = std::chrono::steady_clock::now() - port->LastActivity() >
                                    std::chrono::milliseconds(300);
                 return window->LinkCommandRunning() && stop->isEnabled() && port->GetState() > 0 &&
-                       still && Find<QProgressBar>("ProgressBar")->isVisible() == c.barShown;
+                       still && Silent(*sim) &&
+                       Find<QProgressBar>("ProgressBar")->isVisible() == c.barShown;
             });
 
-            PickInChooser({"EAST"});
+            if (c.barShown) PickInChooser({"EAST"});
             Find<QAction>("VortanTamsaKor1")->trigger();
             const auto stopToEnd = pressedAt.isValid() ? pressedAt.elapsed() : -1;
 
