@@ -115,17 +115,14 @@ std::optional<TStoredImage> StoreImage(const TSequence& sequence, TDialogueConte
     }
 }
 
-// Why the instrument did not take the sequence, what to check, and what
-// became of the stored image.
-void TellSingleChannelFailure(const std::string& failure, const TStoredImage& stored, bool allSent,
-                              TDialogueContext& context) {
-    context.Messages.Tell(failure + ": " +
-                          InstrumentCheckHint(kSingleChannelFamily, context.FamilyChoices));
-    if (allSent) {
+// After a failure: once every record went out the instrument may hold the
+// sequence, so its image stays and the user is told of it; otherwise an
+// image made for it goes.
+void SettleImage(const TStoredImage& stored, bool allSent, TDialogueContext& context) {
+    if (allSent)
         context.Messages.Tell(StoredImageMessage(stored.Path));
-    } else if (const std::string left = DiscardNewImage(stored); !left.empty()) {
+    else if (const std::string left = DiscardNewImage(stored); !left.empty())
         context.Messages.Tell(left);
-    }
 }
 
 // The stored image goes to disk before anything is sent, so the instrument
@@ -148,11 +145,13 @@ int32_t UploadSingleChannel(TSequence& sequence, TDialogueContext& context) {
     try {
         failure = SendSingleChannel(sequence, stored->Number, context, allSent);
     } catch (const std::exception&) {
-        if (!allSent) DiscardNewImage(*stored);
+        SettleImage(*stored, allSent, context);
         throw;
     }
     if (!failure.empty()) {
-        TellSingleChannelFailure(failure, *stored, allSent, context);
+        context.Messages.Tell(failure + ": " +
+                              InstrumentCheckHint(kSingleChannelFamily, context.FamilyChoices));
+        SettleImage(*stored, allSent, context);
         return 0;
     }
     CompleteBar(context);

@@ -329,21 +329,36 @@ TEST(SingleChannelUpload, RefusedSequencesSendNothing) {
 }
 
 // Stop upload may close the port while an acknowledgement is awaited: the
-// user stopped the link, the instrument did not fail.
+// user stopped the link, the instrument did not fail. The stored image stays
+// only once every record went out, and the user is told of it then.
 TEST(SingleChannelUpload, StopWhileAnAnswerIsAwaitedEndsAsStopped) {
-    TUploadDesk desk(SingleChannel());
-    desk.Add(SurveyLine("P1", 24, 60));
-    desk.chooser.picks = {"P1"};
-    desk.progress.bar.onMove = [&](long moves) {
-        if (moves == 10) desk.link.pump = [&] { desk.link.port.ClosePort(); };
+    struct TCase {
+        const char* what;
+        long stopAtMove; // the bar's first move is to 0, then one per record sent
+        bool imageKept;
     };
-    auto context = desk.Context();
+    for (const TCase c :
+         {TCase{"in the records", 10, false}, TCase{"at the last record", 61, true}}) {
+        SCOPED_TRACE(c.what);
+        TUploadDesk desk(SingleChannel());
+        desk.Add(SurveyLine("P1", 24, 60));
+        desk.chooser.picks = {"P1"};
+        desk.progress.bar.onMove = [&](long moves) {
+            if (moves == c.stopAtMove) desk.link.pump = [&] { desk.link.port.ClosePort(); };
+        };
+        auto context = desk.Context();
 
-    VortanUpLoad(context, desk.set);
+        VortanUpLoad(context, desk.set);
 
-    EXPECT_EQ(desk.link.messages.Texts().back(), kCommunicationStopped);
-    EXPECT_EQ(desk.link.port.GetState(), 0);
-    EXPECT_TRUE(std::filesystem::is_empty(desk.vortan.Path())) << "the sequence never got there";
+        const auto texts = desk.link.messages.Texts();
+        EXPECT_EQ(texts.back(), kCommunicationStopped);
+        EXPECT_EQ(desk.link.port.GetState(), 0);
+        const auto image = desk.vortan.Path() / "P1_E24_Q60_#1.ele";
+        EXPECT_EQ(std::filesystem::exists(image), c.imageKept);
+        const bool told =
+            std::find(texts.begin(), texts.end(), StoredImageMessage(image)) != texts.end();
+        EXPECT_EQ(told, c.imageKept);
+    }
 }
 
 // Without its stored image the instrument's data cannot be read: a folder
