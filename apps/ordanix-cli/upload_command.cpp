@@ -80,13 +80,14 @@ std::deque<std::string> Picks(const TSequenceSet& set, const std::vector<std::st
     return picks;
 }
 
+// The command line chooses the family with --family.
+const TFamilyChoices kOptionFamilyChoices{"--family 1", "--family 2"};
+
 // A multi-channel instrument that does not answer its wake-up may be of the
 // other family, not in its upload menu, or not on the line at all.
 std::string WakeUpHint(const TUploadOptions& o) {
-    return "The instrument on " + o.Port +
-           " did not answer its wake-up: check that it is a multi-channel instrument (a "
-           "single-channel one takes --family 1), that its upload menu is selected, and the "
-           "cable.";
+    return "The instrument on " + o.Port + " did not answer its wake-up: " +
+           InstrumentCheckHint(kMultiChannelFamily, kOptionFamilyChoices);
 }
 
 int Upload(const TUploadOptions& o, std::ostream& out, std::ostream& err) {
@@ -98,8 +99,9 @@ int Upload(const TUploadOptions& o, std::ostream& out, std::ostream& err) {
     TUnseenProgress progress;
     TTerminalLink link(o.Port, messages, progress, std::chrono::seconds(o.StallSeconds));
     TTerminalChooser chooser(out, picks);
-    TDialogueContext context{*link.Port,     messages,        chooser,        progress,
-                             VortanFolder(), link.PortNumber, link.PortNumber};
+    TDialogueContext context{
+        *link.Port,     messages,        chooser,         progress,
+        VortanFolder(), link.PortNumber, link.PortNumber, kOptionFamilyChoices};
     const int stored = o.Family == kSingleChannelFamily ? VortanUpLoad(context, set)
                                                         : VortanTamsaKor1Click(context, set);
     return stored == static_cast<int>(picks.size()) ? kExitOk : kExitFailure;

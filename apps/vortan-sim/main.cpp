@@ -51,6 +51,8 @@ Faults it plays on request (received bytes are counted from the start):
   --corrupt-sent-blocks N  the first N blocks it sends carry a wrong checksum
   --answer-255 N         answers the first N command phases with 255 (not taken)
   --refuse               single-channel: answers the header with go-ahead 0
+  --refuse-command N     multi-channel: answers command N with 0, refused, then
+                         gives its prompt again (repeatable)
   --memory-full          answers the store command with memory number 13
   --drop-byte N          loses received byte N (from 0) on the line
   --hang-up-after N      modem: drops the carrier N bytes after CONNECT
@@ -103,6 +105,13 @@ private:
     std::string name_;
 };
 
+uint8_t CommandByte(TArguments& arguments) {
+    const int command = arguments.SmallNumber();
+    if (command < 1 || command > 254)
+        throw TBadArgument(arguments.Name() + " takes a command byte, 1 to 254");
+    return static_cast<uint8_t>(command);
+}
+
 void ApplyFault(TArguments& arguments, TSimFaults& faults) {
     const std::string& name = arguments.Name();
     if (name == "--silence-after")
@@ -117,6 +126,8 @@ void ApplyFault(TArguments& arguments, TSimFaults& faults) {
         faults.Answers255 = arguments.SmallNumber();
     else if (name == "--refuse")
         faults.Refuse = true;
+    else if (name == "--refuse-command")
+        faults.RefuseCommands.push_back(CommandByte(arguments));
     else if (name == "--memory-full")
         faults.MemoryFull = true;
     else if (name == "--drop-byte")

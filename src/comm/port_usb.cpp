@@ -12,6 +12,9 @@ constexpr uint8_t kLatencyMs = 2;  // the handshake moves single bytes: keep the
 constexpr uint8_t kXon = 17;
 constexpr uint8_t kXoff = 19;
 constexpr int kDeviceRetryMs = 1000; // a converter just plugged in needs a moment to appear
+// The longest a read blocks the window: a timed read waits slice by slice,
+// delivering the window's events in between.
+constexpr int kReadSliceMs = 20;
 
 const char* const kConnectText =
     "Connect USB link between computer and VORTAN or TAMSA click <OK Button>";
@@ -62,6 +65,7 @@ int32_t TPortUSB::BringUp(int32_t portNumber, int32_t baudRate) {
     d2xx_->SetBaudRate(Handle, Unsigned(baudRate));
     LastBaudRate = baudRate;
     d2xx_->SetTimeouts(Handle, kOpenTimeoutMs, kWriteTimeoutMs);
+    readTimeoutMs_ = kOpenTimeoutMs;
     SetState(portNumber);
     d2xx_->RaiseDtr(Handle);
     d2xx_->RaiseRts(Handle);
@@ -109,6 +113,7 @@ void TPortUSB::CloseDevice() {
     if (Handle == TD2xxHandle::None) return;
     d2xx_->Close(Handle);
     Handle = TD2xxHandle::None;
+    readTimeoutMs_ = -1;
 }
 
 bool TPortUSB::SendCommand(uint8_t command, int timeoutMs) {
@@ -143,23 +148,46 @@ int32_t TPortUSB::PutByteNow(uint8_t byte) {
 
 int32_t TPortUSB::GetBufferTimed(uint8_t* buffer, int32_t count, int timeoutMs) {
     if (!IsOpen()) return -1;
-    d2xx_->SetTimeouts(Handle, Unsigned(Capped(timeoutMs)), kWriteTimeoutMs);
-    uint32_t countRead = 0;
-    const int status = d2xx_->Read(Handle, buffer, Unsigned(count), countRead);
-    countRead = Delivered(status, countRead);
-    if (countRead > 0) NoteActivity();
-    return static_cast<int32_t>(countRead);
+    return ReadSliced(buffer, count, Capped(timeoutMs));
 }
 
 int32_t TPortUSB::GetByteTimed(int timeoutMs) {
     if (!IsOpen()) return -1;
-    d2xx_->SetTimeouts(Handle, Unsigned(Capped(timeoutMs)), kWriteTimeoutMs);
-    return ReadOne();
+    uint8_t byte = 0;
+    return ReadSliced(&byte, 1, Capped(timeoutMs)) == 1 ? byte : -1;
 }
 
 int32_t TPortUSB::GetByteNow() {
     if (!IsOpen()) return -1;
     return ReadOne();
+}
+
+// The converter's read blocks until its time-out has passed, and the store
+// command's answer may be awaited for minutes: the wait goes in short slices,
+// so the window keeps running and Stop upload, which closes the port between
+// two slices, ends it.
+int32_t TPortUSB::ReadSliced(uint8_t* buffer, int32_t count, int timeoutMs) {
+    int32_t read = 0;
+    int left = std::max(timeoutMs, 0);
+    while (read < count) {
+        const int slice = std::min(left, kReadSliceMs);
+        SetReadTimeout(slice);
+        uint32_t countRead = 0;
+        const int status = d2xx_->Read(Handle, buffer + read, Unsigned(count - read), countRead);
+        read += static_cast<int32_t>(Delivered(status, countRead));
+        left -= slice;
+        if (read >= count || left <= 0) break;
+        Pump();
+        if (!IsOpen()) break;
+    }
+    if (read > 0) NoteActivity();
+    return read;
+}
+
+void TPortUSB::SetReadTimeout(int milliseconds) {
+    if (milliseconds == readTimeoutMs_) return;
+    d2xx_->SetTimeouts(Handle, Unsigned(milliseconds), kWriteTimeoutMs);
+    readTimeoutMs_ = milliseconds;
 }
 
 int32_t TPortUSB::ReadOne() {

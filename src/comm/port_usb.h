@@ -25,7 +25,8 @@ public:
     int32_t PutByteNow(uint8_t byte) override;
     int32_t GetBufferTimed(uint8_t* buffer, int32_t count, int timeoutMs) override;
     int32_t GetByteTimed(int timeoutMs) override;
-    // Reads with the read time-out last set.
+    // Reads with the read time-out last set (a timed read leaves one slice of
+    // its wait in force). Called once a byte is known to be waiting.
     int32_t GetByteNow() override;
     void SetPortNumber(int32_t value) override;
     void SetBaudRate(int32_t value) override;
@@ -74,6 +75,10 @@ private:
     void ApplyDataCharacteristics();
     void ApplyFlow(int32_t& field, int32_t on, uint16_t mode, uint8_t xon, uint8_t xoff);
     int32_t ReadOne();
+    // Up to count bytes within the time-out; fewer when the port closes meanwhile.
+    int32_t ReadSliced(uint8_t* buffer, int32_t count, int timeoutMs);
+    // Sets the converter's read time-out when it differs from the one in force.
+    void SetReadTimeout(int milliseconds);
 
     std::unique_ptr<TD2xx> d2xx_;
     TD2xxHandle Handle = TD2xxHandle::None;
@@ -87,4 +92,5 @@ private:
     int32_t DtrOn = 0;
     int32_t RtsOn = 0;
     int32_t LastBaudRate = 0;
+    int readTimeoutMs_ = -1; // the converter's, as last set; -1 unknown
 };

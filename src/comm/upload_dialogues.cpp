@@ -5,6 +5,8 @@
 #include "comm/vortan_storage.h"
 #include "common/fixed_text.h"
 
+#include <optional>
+
 namespace {
 
 constexpr int kAnswerTimeoutMs = 5000;
@@ -29,21 +31,28 @@ int32_t AnswerOf(TPortVirt& port) {
     return answer;
 }
 
-// The instrument answers the header with its go-ahead: 1 to send, 0 refused.
-// Stray bytes before it are skipped.
-bool GoAheadGiven(TPortVirt& port) {
+// The instrument answers the header with its go-ahead: 1 to send, 0 refused,
+// or -1 for no answer. Stray bytes before it are skipped.
+int32_t GoAhead(TPortVirt& port) {
     int32_t answer = -1;
     while (port.InCount() > 1)
         answer = port.GetByte();
     while (answer != 0 && answer != 1) {
         answer = AnswerOf(port);
-        if (answer == -1) return false;
+        if (answer == -1) return -1;
         PumpOf(port);
     }
-    return answer == 1;
+    return answer;
 }
 
-bool SendRecords(const TSequence& sequence, TDialogueContext& context) {
+std::string Quadripole(int index, const TSequence& sequence) {
+    return "quadripole " + std::to_string(index + 1) + " of " + sequence.Title();
+}
+
+// Why the instrument did not take the records; empty when it took them all.
+// allSent turns true once the last record has gone out, even if its
+// acknowledgement never comes.
+std::string SendRecords(const TSequence& sequence, TDialogueContext& context, bool& allSent) {
     TPortVirt& port = context.Port;
     const int count = std::min(sequence.NbQuadripole, kSingleChannelLimit);
     for (int i = 0; i < count; ++i) {
@@ -52,11 +61,34 @@ bool SendRecords(const TSequence& sequence, TDialogueContext& context) {
             port.PutByte(byte);
             checksum = static_cast<uint8_t>(checksum + byte);
         }
+        allSent = i == count - 1;
         context.Progress.Bar().SetPosition(i);
         PumpOf(port);
-        if (AnswerOf(port) != checksum) return false;
+        const int32_t answer = AnswerOf(port);
+        if (answer == -1)
+            return "The instrument did not acknowledge " + Quadripole(i, sequence) +
+                   " within 5 seconds";
+        if (answer != checksum)
+            return "The instrument acknowledged " + Quadripole(i, sequence) + " wrongly";
     }
-    return true;
+    return {};
+}
+
+// The header, the go-ahead and the records. Why the instrument did not take
+// the sequence; empty when it did.
+std::string SendSingleChannel(const TSequence& sequence, int storedNumber,
+                              TDialogueContext& context, bool& allSent) {
+    const std::vector<uint8_t> header = SingleChannelHeader(sequence, storedNumber);
+    context.Port.SendBytes(header.data(), static_cast<int32_t>(header.size()));
+    switch (GoAhead(context.Port)) {
+    case -1:
+        return "The instrument did not answer the header of " + sequence.Title() +
+               " within 5 seconds";
+    case 0:
+        return "The instrument refused " + sequence.Title();
+    default:
+        return SendRecords(sequence, context, allSent);
+    }
 }
 
 // Tells the refusal, if there is one; true when the sequence may be sent.
@@ -66,6 +98,37 @@ bool Sendable(const std::string& refusal, TMessages& messages) {
     return false;
 }
 
+void CompleteBar(TDialogueContext& context) {
+    TProgressBar& bar = context.Progress.Bar();
+    bar.SetPosition(bar.Maximum());
+}
+
+// The stored image of the sequence; none, told why, when it cannot be kept.
+std::optional<TStoredImage> StoreImage(const TSequence& sequence, TDialogueContext& context) {
+    try {
+        return FindOrStoreImage(context.VortanFolder, sequence);
+    } catch (const TStoredImageError& error) {
+        context.Messages.Tell(std::string(error.what()) + "; " + sequence.Title() +
+                              " was not sent: the instrument's data cannot be read without this "
+                              "file");
+        return std::nullopt;
+    }
+}
+
+// After a failure: once every record went out the instrument may hold the
+// sequence, so its image stays and the user is told of it; otherwise an
+// image made for it goes.
+void SettleImage(const TStoredImage& stored, bool allSent, TDialogueContext& context) {
+    if (allSent)
+        context.Messages.Tell(StoredImageMessage(stored.Path));
+    else if (const std::string left = DiscardNewImage(stored); !left.empty())
+        context.Messages.Tell(left);
+}
+
+// The stored image goes to disk before anything is sent, so the instrument
+// never holds a sequence whose image is missing. It is kept once every record
+// went out (the instrument may have stored the sequence even when the last
+// acknowledgement is lost) and removed when the sequence never got there.
 int32_t UploadSingleChannel(TSequence& sequence, TDialogueContext& context) {
     if (sequence.NbQuadripole > kSingleChannelLimit) {
         context.Messages.Tell(kTooManyQuadripoles);
@@ -75,12 +138,25 @@ int32_t UploadSingleChannel(TSequence& sequence, TDialogueContext& context) {
         !Sendable(SingleChannelRefusal(sequence), context.Messages))
         return 0;
     if (!ConfirmInstrumentMenu(context.Messages)) return 0;
-    const TStoredImage stored = FindOrStoreImage(context.VortanFolder, sequence);
-    context.Messages.Tell(StoredImageMessage(stored.Path));
-    const std::vector<uint8_t> header = SingleChannelHeader(sequence, stored.Number);
-    context.Port.SendBytes(header.data(), static_cast<int32_t>(header.size()));
-    if (!GoAheadGiven(context.Port)) return 0;
-    return SendRecords(sequence, context) ? 1 : 0;
+    const std::optional<TStoredImage> stored = StoreImage(sequence, context);
+    if (!stored) return 0;
+    bool allSent = false;
+    std::string failure;
+    try {
+        failure = SendSingleChannel(sequence, stored->Number, context, allSent);
+    } catch (const std::exception&) {
+        SettleImage(*stored, allSent, context);
+        throw;
+    }
+    if (!failure.empty()) {
+        context.Messages.Tell(failure + ": " +
+                              InstrumentCheckHint(kSingleChannelFamily, context.FamilyChoices));
+        SettleImage(*stored, allSent, context);
+        return 0;
+    }
+    CompleteBar(context);
+    context.Messages.Tell(StoredImageMessage(stored->Path));
+    return 1;
 }
 
 int32_t UploadMultiChannel(TSequence& sequence, int32_t versionWord, TDialogueContext& context) {
@@ -90,13 +166,20 @@ int32_t UploadMultiChannel(TSequence& sequence, int32_t versionWord, TDialogueCo
     }
     if (!Sendable(EmptySequenceRefusal(sequence), context.Messages)) return 0;
     TPortVirt& port = context.Port;
-    port.SendCommandAtPrompt(StoreCommandFor(versionWord), kStoreTimeoutMs);
+    // A store command the instrument did not confirm is followed by no memory
+    // number: waiting for one would hold the link for nothing.
+    if (!port.SendCommandAtPrompt(StoreCommandFor(versionWord), kStoreTimeoutMs)) {
+        context.Messages.Tell("The instrument did not confirm the store command for " +
+                              sequence.Title() + "; nothing of it was sent");
+        return 0;
+    }
     const int32_t memory = port.GetInt32();
     if (memory > kLastMemory) return -1;
     for (const std::vector<uint8_t>& block : MultiChannelImage(sequence, memory, versionWord))
         if (!port.SendBlock(block.data(), static_cast<int32_t>(block.size()),
                             &context.Progress.Bar()))
             return 0;
+    CompleteBar(context);
     return memory;
 }
 
@@ -169,8 +252,10 @@ void StoreEachMultiChannel(TDialogueContext& context, TSequenceSet& set, int rem
 }
 
 // Puts the instrument back to sleep. Runs after every upload, also a failed
-// one, so it is bounded: the line may be dead.
+// one, so it is bounded: the line may be dead. A link that was stopped or
+// never opened has no instrument listening on it.
 void EndMultiChannelDialogue(TDialogueContext& context) {
+    if (context.Port.GetState() <= 0) return;
     try {
         TPortVirt::TWaitLimit bounded(context.Port, context.Port.Limits().ClosingCommand);
         context.Port.SendCommandAtPrompt(0, kStoreTimeoutMs);
@@ -180,6 +265,13 @@ void EndMultiChannelDialogue(TDialogueContext& context) {
 }
 
 } // namespace
+
+std::string InstrumentCheckHint(int32_t family, const TFamilyChoices& choices) {
+    const bool single = family == kSingleChannelFamily;
+    return std::string("check that it is a ") + (single ? "single" : "multi") +
+           "-channel instrument (a " + (single ? "multi" : "single") + "-channel one takes " +
+           choices[single ? 1 : 0] + "), that its upload menu is selected, and the cable.";
+}
 
 int32_t UploadSequence(TSequence& sequence, int32_t family, int32_t versionWord,
                        TDialogueContext& context) {
@@ -198,7 +290,7 @@ int VortanUpLoad(TDialogueContext& context, TSequenceSet& set) {
     try {
         UploadEachSingleChannel(context, set, loaded);
     } catch (const std::exception&) {
-        // Port errors, a failed connection and stored-image file errors alike.
+        // Port errors and a failed connection alike.
         context.Messages.Tell(kCommunicationStopped);
     }
     context.Progress.EndTransfer();

@@ -163,14 +163,22 @@ TStoredImage FindOrStoreImage(const fs::path& vortanFolder, const TSequence& s) 
         const fs::path path = vortanFolder / StoredImageName(s, number);
         switch (Examine(path, s)) {
         case TCandidate::Matches:
-            return {number, path};
+            return {number, path, false};
         case TCandidate::Free:
             Store(path, s);
-            return {number, path};
+            return {number, path, true};
         case TCandidate::Taken:
             break;
         }
     }
+}
+
+std::string DiscardNewImage(const TStoredImage& image) {
+    if (!image.Created) return {};
+    std::error_code error;
+    fs::remove(image.Path, error);
+    if (!error) return {};
+    return "Cannot remove \"" + image.Path.string() + "\": " + error.message();
 }
 
 std::string StoredImageMessage(const fs::path& imagePath) {

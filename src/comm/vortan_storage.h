@@ -3,7 +3,7 @@
 // The stored image of a sequence sent to the single-channel family: a
 // numbered ".ele" file in the Vortan folder that the processing software
 // needs to read the instrument's data. Files accumulate; none is ever
-// rewritten or deleted.
+// rewritten, and only a file just made for an upload that failed is deleted.
 
 #include "model/sequence.h"
 
@@ -40,13 +40,19 @@ public:
 };
 
 struct TStoredImage {
-    int Number;
+    int Number = 0;
     std::filesystem::path Path;
+    bool Created = false; // made now, not found from an earlier upload
 };
 
 // The stored image of the sequence: the first numbered file holding it, or
 // else a new file under the first free number. Throws TStoredImageError.
 TStoredImage FindOrStoreImage(const std::filesystem::path& vortanFolder, const TSequence& s);
+
+// Removes the image if FindOrStoreImage made it: its sequence never reached
+// the instrument. An image found from an earlier upload stays. Empty, or why
+// the file could not be removed.
+std::string DiscardNewImage(const TStoredImage& image);
 
 // What the user is told about the stored image file.
 std::string StoredImageMessage(const std::filesystem::path& imagePath);

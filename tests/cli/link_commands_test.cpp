@@ -79,14 +79,31 @@ TEST_F(LinkCommands, UploadToASingleChannelInstrumentKeepsItsImageInTheDataFolde
     EXPECT_FALSE(fs::is_empty(folder_.Path() / "Vortan"));
 }
 
-TEST_F(LinkCommands, ARefusedUploadExitsWithFailure) {
-    TSimOptions options = Instrument(1);
-    options.Faults.Refuse = true;
-    TVortanSim sim(options);
-    EXPECT_EQ(Run({"upload", "--family", "1", "--port", sim.Path(), "--from", Path("north.sqx"),
-                   "--yes"}),
-              kExitFailure);
-    EXPECT_TRUE(Printed("An error occured during upload")) << out_.str();
+// A refusal is a failure, with its reason: the single-channel go-ahead and
+// the multi-channel store command alike.
+TEST_F(LinkCommands, ARefusedUploadExitsWithFailureAndSaysWhy) {
+    struct TCase {
+        const char* family;
+        std::string reason;
+    };
+    const TCase cases[] = {
+        {"1", "The instrument refused North: check that it is a single-channel instrument (a "
+              "multi-channel one takes --family 2), that its upload menu is selected, and the "
+              "cable."},
+        {"2", "The instrument did not confirm the store command for North; nothing of it was "
+              "sent"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string("family ") + c.family);
+        TSimOptions options = Instrument(std::stoi(c.family));
+        options.Faults.Refuse = true;
+        options.Faults.RefuseCommands = {172};
+        TVortanSim sim(options);
+        EXPECT_EQ(Run({"upload", "--family", c.family, "--port", sim.Path(), "--from",
+                       Path("north.sqx"), "--yes"}),
+                  kExitFailure);
+        EXPECT_TRUE(Printed(c.reason + "\nAn error occured during upload")) << out_.str();
+    }
 }
 
 TEST_F(LinkCommands, ASequenceWithNothingToSendFailsTheUpload) {

@@ -264,19 +264,17 @@ TEST(UsbPrimitives, AllAnswerMinusOneWhenTheLinkIsNotUp) {
     EXPECT_TRUE(closed.log.empty());
 }
 
-TEST(UsbPrimitives, TimedReadSetsTheReadTimeOutThatTheNextImmediateReadKeeps) {
+TEST(UsbPrimitives, TimedReadTakesWhatIsThereWithinItsFirstSlice) {
     TLine line;
     TUsbBench bench(line.Path());
     bench.Open();
     line.Send("AB");
+    ASSERT_TRUE(Eventually([&] { return bench.port->InCount() == 2; }));
+    bench.log.clear();
 
     EXPECT_EQ(bench.port->GetByteTimed(5000), 'A');
     EXPECT_EQ(bench.port->GetByteNow(), 'B');
-    EXPECT_EQ(bench.log, (TCallLog{"timeouts 5000 500", "read 1", "read 1"}));
-
-    bench.log.clear();
-    EXPECT_EQ(bench.port->GetByteTimed(20), -1);
-    EXPECT_EQ(bench.log, (TCallLog{"timeouts 20 500", "read 1"}));
+    EXPECT_EQ(bench.log, (TCallLog{"timeouts 20 500", "read 1", "read 1"}));
 }
 
 TEST(UsbPrimitives, BufferReadReturnsWhatArrivedWithinTheTimeOut) {
@@ -284,11 +282,65 @@ TEST(UsbPrimitives, BufferReadReturnsWhatArrivedWithinTheTimeOut) {
     TUsbBench bench(line.Path());
     bench.Open();
     line.Send("xyz");
+    ASSERT_TRUE(Eventually([&] { return bench.port->InCount() == 3; }));
+    bench.log.clear();
 
     uint8_t buffer[5] = {};
     EXPECT_EQ(bench.port->GetBufferTimed(buffer, 5, 300), 3);
     EXPECT_EQ(std::string(buffer, buffer + 3), "xyz");
-    EXPECT_EQ(bench.log, (TCallLog{"timeouts 300 500", "read 5"}));
+    ASSERT_GE(bench.log.size(), 2u);
+    EXPECT_EQ(bench.log[0], "timeouts 20 500");
+    EXPECT_EQ(bench.log[1], "read 5");
+    EXPECT_EQ(bench.Count("read 2"), 14) << "the rest is awaited until the time-out";
+}
+
+long Reads(const TCallLog& log) {
+    return std::count_if(log.begin(), log.end(),
+                         [](const std::string& entry) { return entry.starts_with("read"); });
+}
+
+// The converter's read blocks for its whole time-out. A long timed read (the
+// store command's answer is awaited up to 300 s) goes in slices of 20 ms with
+// the window's events delivered between them, so the window keeps running
+// and Stop upload ends the wait.
+TEST(UsbPrimitives, TimedReadsWaitInShortSlicesAndEndOnStop) {
+    struct TCase {
+        const char* what;
+        std::function<int32_t(TPortUSB&)> read;
+        int timeoutMs;
+    };
+    const TCase cases[] = {
+        {"byte", [](TPortUSB& p) { return p.GetByteTimed(5000); }, 5000},
+        {"byte, last slice shorter", [](TPortUSB& p) { return p.GetByteTimed(50); }, 50},
+        {"buffer",
+         [](TPortUSB& p) {
+             uint8_t buffer[4] = {};
+             return p.GetBufferTimed(buffer, 4, 300000);
+         },
+         300000},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const long slices = (c.timeoutMs + 19) / 20;
+        TUsbBench bench;
+        bench.Open();
+        bench.converter->Silent = true;
+        long pumps = 0;
+        bench.onPump = [&] { ++pumps; };
+
+        EXPECT_LE(c.read(*bench.port), 0);
+        EXPECT_EQ(Reads(bench.log), slices);
+        EXPECT_EQ(pumps, slices - 1) << "events delivered between slices";
+        EXPECT_EQ(bench.log.front(), "timeouts 20 500");
+        EXPECT_EQ(bench.Count("timeouts 10 500"), c.timeoutMs % 20 == 0 ? 0 : 1);
+
+        bench.log.clear();
+        bench.onPump = [&] { bench.port->ClosePort(); }; // Stop upload
+        EXPECT_LE(c.read(*bench.port), 0);
+        EXPECT_EQ(bench.port->GetState(), 0);
+        EXPECT_EQ(bench.Count("close"), 1);
+        EXPECT_EQ(Reads(bench.log), 1) << "no read after Stop";
+    }
 }
 
 TEST(UsbPrimitives, QueuesCountAndPurge) {
@@ -504,7 +556,7 @@ TEST(UsbHandshake, SilentWakeUpFallsBackThenEndsWhenEscIsRefused) {
     ASSERT_LT(restore, bench.log.size());
     EXPECT_EQ(bench.Count("write 64", 0, fallback), 11);
     EXPECT_EQ(bench.Count("write 64", fallback, restore), 9);
-    EXPECT_EQ(bench.Count("timeouts 2000 500", 0, restore), 20);
+    EXPECT_EQ(bench.Count("read 1", 0, restore), 20 * 2000 / 20) << "2 s for each echo";
     EXPECT_EQ(bench.log[restore + 1], "pause 100");
     // The ESC command: its attention bytes go unanswered, so ESC itself is never sent.
     EXPECT_EQ(bench.Count("write 64", restore), 20);
@@ -564,7 +616,7 @@ TEST(UsbWithInstrument, WakeUpFirstDrainsWhatIsWaitingByteByByte) {
 
     EXPECT_TRUE(link.bench.port->Synchronize(line1, line2));
     const std::size_t wakeUp = link.bench.Find("write 64");
-    EXPECT_EQ(link.bench.Count("timeouts 100 500", 0, wakeUp), 6);
+    EXPECT_EQ(link.bench.Count("read 1", 0, wakeUp), 6);
     EXPECT_EQ(line2, TSimOptions{}.Line2);
 }
 

@@ -4,6 +4,8 @@
 #include "sim/sim_waits.h"
 #include "upload_fixture.h"
 
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -54,6 +56,8 @@ TEST_P(MultiChannelStores, TheInstrumentReceivesTheImageByteForByte) {
     EXPECT_EQ(received[0], expected);
     EXPECT_TRUE(SawEvent(desk.link.sim, c.storeCommand));
     EXPECT_EQ(desk.link.messages.Texts().back(), "PROFILE12 correctly loaded  On Memory 1");
+    EXPECT_GT(desk.progress.bar.Maximum(), 0);
+    EXPECT_EQ(desk.progress.bar.Position(), desk.progress.bar.Maximum()) << "the bar is full";
     EXPECT_EQ(desk.progress.ended, 1);
     EXPECT_FALSE(desk.progress.stopEnabled);
     EXPECT_EQ(desk.link.port.GetState(), 1) << "the port stays open after an upload";
@@ -94,6 +98,30 @@ TEST(MultiChannelUpload, FullMemoryIsToldAndTheNextChoiceIsStillOffered) {
               texts.end());
     EXPECT_EQ(texts.back(), kMemoryFull);
     EXPECT_EQ(desk.link.sim.Received().size(), 1u) << "nothing but the store command for B";
+}
+
+// An unconfirmed store command is followed by no memory number: the upload
+// fails at once, saying so, and the instrument is put back to sleep.
+TEST(MultiChannelUpload, AStoreCommandTheInstrumentRefusesFailsTheUpload) {
+    TSimOptions options = MultiChannel();
+    options.Faults.RefuseCommands = {172};
+    TUploadDesk desk(options);
+    desk.Add(SurveyLine("P1", 24, 50));
+    desk.Add(SurveyLine("P2", 24, 50));
+    desk.chooser.picks = {"P1", "P2"};
+    auto context = desk.Context();
+
+    EXPECT_EQ(VortanTamsaKor1Click(context, desk.set), 0);
+
+    const auto texts = desk.link.messages.Texts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[texts.size() - 2],
+              "The instrument did not confirm the store command for P1; nothing of it was sent");
+    EXPECT_EQ(texts.back(), kUploadError);
+    EXPECT_EQ(desk.chooser.shown.size(), 1u) << "the command ends at the first failure";
+    EXPECT_TRUE(desk.link.sim.Received().empty());
+    EXPECT_TRUE(SawEvent(desk.link.sim, "command 0"));
+    EXPECT_EQ(desk.progress.ended, 1);
 }
 
 TEST(MultiChannelUpload, SilentInstrumentEndsTheCommandWithinItsLimits) {
@@ -184,23 +212,49 @@ TEST(SingleChannelUpload, AnUnchangedSequenceKeepsItsStoredImageNumber) {
 
 struct TSingleFaultCase {
     const char* name;
+    int family; // of the instrument on the line
     TSimFaults faults;
-    const char* lastMessage;
+    const char* reason; // told before the last message, "" for none
+    bool imageKept;
 };
 
 class SingleChannelFaults : public ::testing::TestWithParam<TSingleFaultCase> {};
 
-TEST_P(SingleChannelFaults, EndAsTheInstrumentAnswers) {
+const std::string kCheck =
+    ": check that it is a single-channel instrument (a multi-channel one takes \"Vortan Kor, "
+    "Tamsa Kor\"), that its upload menu is selected, and the cable.";
+
+// A failure says why, and the stored image of a sequence the instrument
+// never got whole is not left behind. Once every record went out the
+// instrument may hold the sequence: its image stays, and the user is told.
+TEST_P(SingleChannelFaults, EndAsTheInstrumentAnswersWithTheReason) {
+    const TSingleFaultCase& c = GetParam();
     TSimOptions options = SingleChannel();
-    options.Faults = GetParam().faults;
+    options.Family = c.family;
+    options.Faults = c.faults;
     TUploadDesk desk(options);
     desk.Add(SurveyLine("P1", 24, 60));
     desk.chooser.picks = {"P1"};
     auto context = desk.Context();
 
-    VortanUpLoad(context, desk.set);
+    const int loaded = VortanUpLoad(context, desk.set);
 
-    EXPECT_EQ(desk.link.messages.Texts().back(), GetParam().lastMessage);
+    const auto image = desk.vortan.Path() / "P1_E24_Q60_#1.ele";
+    const auto texts = desk.link.messages.Texts();
+    const std::string reason = c.reason;
+    if (reason.empty()) {
+        EXPECT_EQ(loaded, 1);
+        EXPECT_EQ(texts.back(), "P1 correctly loaded ");
+    } else {
+        EXPECT_EQ(loaded, 0);
+        EXPECT_EQ(texts.back(), kUploadError);
+        const auto told = std::find(texts.begin(), texts.end(), reason + kCheck);
+        EXPECT_NE(told, texts.end()) << reason;
+        const bool imageTold =
+            std::find(told, texts.end(), StoredImageMessage(image)) != texts.end();
+        EXPECT_EQ(imageTold, c.imageKept) << "told of the image after the reason";
+    }
+    EXPECT_EQ(std::filesystem::exists(image), c.imageKept);
     EXPECT_FALSE(desk.progress.stopEnabled);
 }
 
@@ -210,9 +264,9 @@ TSimFaults Refusing() {
     return faults;
 }
 
-TSimFaults WrongAck() {
+TSimFaults WrongAck(int record) {
     TSimFaults faults;
-    faults.WrongAckAtRecord = 10;
+    faults.WrongAckAtRecord = record;
     return faults;
 }
 
@@ -222,19 +276,34 @@ TSimFaults Stray() {
     return faults;
 }
 
-TSimFaults Silent() {
+TSimFaults Silent(long afterBytes = 0) {
     TSimFaults faults;
-    faults.SilenceAfterBytes = 0;
+    faults.SilenceAfterBytes = afterBytes;
     return faults;
 }
 
-INSTANTIATE_TEST_SUITE_P(, SingleChannelFaults,
-                         ::testing::Values(TSingleFaultCase{"refusal", Refusing(), kUploadError},
-                                           TSingleFaultCase{"wrong_ack", WrongAck(), kUploadError},
-                                           TSingleFaultCase{"stray_bytes", Stray(),
-                                                            "P1 correctly loaded "},
-                                           TSingleFaultCase{"silence", Silent(), kUploadError}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    , SingleChannelFaults,
+    ::testing::Values(
+        TSingleFaultCase{"refusal", 1, Refusing(), "The instrument refused P1", false},
+        TSingleFaultCase{"wrong_ack", 1, WrongAck(10),
+                         "The instrument acknowledged quadripole 11 of P1 wrongly", false},
+        TSingleFaultCase{"wrong_last_ack", 1, WrongAck(59),
+                         "The instrument acknowledged quadripole 60 of P1 wrongly", true},
+        TSingleFaultCase{"stray_bytes", 1, Stray(), "", true},
+        TSingleFaultCase{"silence", 1, Silent(),
+                         "The instrument did not answer the header of P1 within 5 seconds", false},
+        // header, then 20 records of 8 bytes
+        TSingleFaultCase{"silence_in_the_records", 1, Silent(30 + 20 * 8),
+                         "The instrument did not acknowledge quadripole 20 of P1 within 5 "
+                         "seconds",
+                         false},
+        TSingleFaultCase{"multi_channel_instrument",
+                         2,
+                         {},
+                         "The instrument did not answer the header of P1 within 5 seconds",
+                         false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SingleChannelUpload, RefusedSequencesSendNothing) {
     TUploadDesk desk(SingleChannel());
@@ -260,20 +329,80 @@ TEST(SingleChannelUpload, RefusedSequencesSendNothing) {
 }
 
 // Stop upload may close the port while an acknowledgement is awaited: the
-// user stopped the link, the instrument did not fail.
+// user stopped the link, the instrument did not fail. The stored image stays
+// only once every record went out, and the user is told of it then.
 TEST(SingleChannelUpload, StopWhileAnAnswerIsAwaitedEndsAsStopped) {
-    TUploadDesk desk(SingleChannel());
-    desk.Add(SurveyLine("P1", 24, 60));
-    desk.chooser.picks = {"P1"};
-    desk.progress.bar.onMove = [&](long moves) {
-        if (moves == 10) desk.link.pump = [&] { desk.link.port.ClosePort(); };
+    struct TCase {
+        const char* what;
+        long stopAtMove; // the bar's first move is to 0, then one per record sent
+        bool imageKept;
     };
-    auto context = desk.Context();
+    for (const TCase c :
+         {TCase{"in the records", 10, false}, TCase{"at the last record", 61, true}}) {
+        SCOPED_TRACE(c.what);
+        TUploadDesk desk(SingleChannel());
+        desk.Add(SurveyLine("P1", 24, 60));
+        desk.chooser.picks = {"P1"};
+        desk.progress.bar.onMove = [&](long moves) {
+            if (moves == c.stopAtMove) desk.link.pump = [&] { desk.link.port.ClosePort(); };
+        };
+        auto context = desk.Context();
 
-    VortanUpLoad(context, desk.set);
+        VortanUpLoad(context, desk.set);
 
-    EXPECT_EQ(desk.link.messages.Texts().back(), kCommunicationStopped);
-    EXPECT_EQ(desk.link.port.GetState(), 0);
+        const auto texts = desk.link.messages.Texts();
+        EXPECT_EQ(texts.back(), kCommunicationStopped);
+        EXPECT_EQ(desk.link.port.GetState(), 0);
+        const auto image = desk.vortan.Path() / "P1_E24_Q60_#1.ele";
+        EXPECT_EQ(std::filesystem::exists(image), c.imageKept);
+        const bool told =
+            std::find(texts.begin(), texts.end(), StoredImageMessage(image)) != texts.end();
+        EXPECT_EQ(told, c.imageKept);
+    }
+}
+
+// Without its stored image the instrument's data cannot be read: a folder
+// that cannot take it stops the upload before anything is sent, naming the
+// file or folder and the reason.
+TEST(SingleChannelUpload, AStoredImageThatCannotBeWrittenIsNamedAndNothingIsSent) {
+    struct TCase {
+        const char* what;
+        std::function<void(const std::filesystem::path& folder)> spoil;
+        const char* reason;
+    };
+    const TCase cases[] = {
+        {"missing folder", [](const auto& folder) { std::filesystem::remove(folder); },
+         "No such file or directory"},
+        {"a file in its place",
+         [](const auto& folder) {
+             std::filesystem::remove(folder);
+             std::ofstream(folder) << "";
+         },
+         "not a folder"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TUploadDesk desk(SingleChannel());
+        desk.Add(SurveyLine("P1", 24, 60));
+        desk.chooser.picks = {"P1"};
+        c.spoil(desk.vortan.Path());
+        auto context = desk.Context();
+
+        EXPECT_EQ(VortanUpLoad(context, desk.set), 0);
+
+        const auto texts = desk.link.messages.Texts();
+        ASSERT_GE(texts.size(), 2u);
+        EXPECT_EQ(texts.back(), kUploadError);
+        const std::string& told = texts[texts.size() - 2];
+        EXPECT_NE(told.find("\"" + desk.vortan.Path().string() + "\": " + c.reason),
+                  std::string::npos)
+            << told;
+        EXPECT_TRUE(told.ends_with("; P1 was not sent: the instrument's data cannot be read "
+                                   "without this file"))
+            << told;
+        EXPECT_TRUE(desk.link.sim.Received().empty());
+        EXPECT_TRUE(desk.link.sim.Events().empty());
+    }
 }
 
 TEST(SingleChannelUpload, CancelledConnectionStopsTheCommand) {

@@ -240,6 +240,26 @@ TEST_F(FindOrStoreImageTest, AnUnchangedSequenceReusesItsNumberAndLeavesTheFileA
     EXPECT_EQ(ReadAll(folder / first), before);
 }
 
+// An upload that failed removes the image it made, and only that one: an
+// image found from an earlier upload belongs to a sequence the instrument
+// holds.
+TEST_F(FindOrStoreImageTest, OnlyAnImageMadeNowIsDiscarded) {
+    const TStoredImage made = FindOrStoreImage(folder.Path(), *s);
+    const TStoredImage found = FindOrStoreImage(folder.Path(), *s);
+    EXPECT_TRUE(made.Created);
+    EXPECT_FALSE(found.Created);
+
+    EXPECT_EQ(DiscardNewImage(found), "");
+    EXPECT_EQ(Files(), std::vector<std::string>{first});
+    EXPECT_EQ(DiscardNewImage(made), "");
+    EXPECT_TRUE(Files().empty());
+
+    // What cannot be removed is named, with the reason.
+    fs::create_directories(folder / first / "inside");
+    EXPECT_EQ(DiscardNewImage(made),
+              "Cannot remove \"" + (folder / first).string() + "\": Directory not empty");
+}
+
 TEST_F(FindOrStoreImageTest, AChangedSequenceTakesTheNextNumberAndTheOldOneKeepsItsOwn) {
     auto changed = Profile12();
     changed->Quadripoles[10].Level = 3;

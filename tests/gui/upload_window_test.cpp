@@ -1,4 +1,7 @@
 #include "comm/dialogue_texts.h"
+#include "comm/fake_d2xx.h"
+#include "comm/make_port.h"
+#include "comm/port_usb.h"
 #include "comm/upload_fixture.h"
 #include "comm/vortan_storage.h"
 #include "files/sequence_file.h"
@@ -16,6 +19,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
+#include <algorithm>
+#include <cctype>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -68,18 +73,29 @@ bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
     return condition();
 }
 
-// The main window on a fresh data folder, "Com 1" set to the simulated
-// instrument's terminal as a user sets it in the configuration dialog.
+enum class TLink { Serial, Usb };
+
+// The main window on a fresh data folder with the simulated instrument on the
+// instrument port: "Com 1" set to its terminal as a user sets it in the
+// configuration dialog, or USB, with a converter whose far end is that
+// terminal.
 class UploadWindow : public ::testing::Test {
 protected:
-    void Start(TSimOptions options) {
+    void Start(TSimOptions options, TLink link = TLink::Serial) {
         options.TransferTimeoutMs = 300;
         sim = std::make_unique<TVortanSim>(std::move(options));
-        TSettingsFolder::Store("PortNumVortan", 1);
+        converterCalls.clear();
+        const bool usb = link == TLink::Usb;
+        TSettingsFolder::Store("PortNumVortan", usb ? kUsbPortNumber : 1);
         TSettingsFolder::Store("ComDevice1", QString::fromStdString(sim->Path()));
         TMainFrmServices services;
         services.Messages = &messages;
-        services.UsbDevicePresent = [] { return false; };
+        services.UsbDevicePresent = [usb] { return usb; };
+        services.MakePort = [this](int setting, const TComDevices& devices) {
+            if (setting != kUsbPortNumber) return MakePort(setting, devices);
+            return std::unique_ptr<TPortVirt>(std::make_unique<TPortUSB>(
+                std::make_unique<TFakeD2xx>(converterCalls, sim->Path())));
+        };
         services.ChooseSequenceFile = [this](QWidget*, const fs::path&) { return importFile; };
         window = std::make_unique<TMainFrm>(temp / "home", std::vector<std::string>{}, services);
         window->show();
@@ -95,6 +111,13 @@ protected:
 
     template <typename T = QWidget> T* Find(const char* name) {
         return window->findChild<T*>(name);
+    }
+
+    // How far the bar stands, in percent.
+    int Percent() {
+        const auto* bar = Find<QProgressBar>("ProgressBar");
+        const int span = bar->maximum() - bar->minimum();
+        return span > 0 ? (bar->value() - bar->minimum()) * 100 / span : -1;
     }
 
     // What a user sees of the transfer: caption, bar, Stop and the menus.
@@ -124,6 +147,7 @@ protected:
         stopWatch.start();
     }
 
+    TCallLog converterCalls;
     TTempFolder temp;
     TSettingsFolder settings{temp / "settings"};
     TWatchingMessages messages;
@@ -133,6 +157,12 @@ protected:
     QTimer stopWatch;
     QElapsedTimer pressedAt;
 };
+
+// The instrument has fallen silent: what it receives now goes unanswered.
+bool Silent(const TVortanSim& sim) {
+    const TSimEvents events = sim.Events();
+    return std::find(events.begin(), events.end(), "silent") != events.end();
+}
 
 TSimOptions Instrument(int family) {
     TSimOptions options;
@@ -147,7 +177,11 @@ TEST_F(UploadWindow, SingleChannelUploadOfTwoChosenSequences) {
     const TSequence first = Add("NORTH", 24, 60);
     const TSequence second = Add("SOUTH", 32, 90);
     std::vector<TLook> looks;
-    messages.onTell = [&](const std::string&) { looks.push_back(Look()); };
+    std::vector<int> percents;
+    messages.onTell = [&](const std::string&) {
+        looks.push_back(Look());
+        percents.push_back(Percent());
+    };
 
     PickInChooser({"SOUTH", "NORTH"});
     Find<QAction>("VortanZentilT5T6")->trigger();
@@ -169,40 +203,89 @@ TEST_F(UploadWindow, SingleChannelUploadOfTwoChosenSequences) {
     ASSERT_EQ(looks.size(), 4u);
     EXPECT_EQ(looks[1], transferring) << "at the first \"correctly loaded\"";
     EXPECT_EQ(looks[3], transferring);
+    EXPECT_EQ(percents, (std::vector<int>{100, 100, 100, 100})) << "a full bar when done";
     const TLook idle{false, false, false, true};
     EXPECT_EQ(Look(), idle);
     EXPECT_EQ(window->Port()->GetState(), 1) << "the port stays open";
 }
 
-// Stored, then a full memory: the message, nothing but the store command
-// sent, and the next choice is offered.
-TEST_F(UploadWindow, MultiChannelUploadStoresAndReportsAFullMemory) {
-    for (const bool full : {false, true}) {
-        SCOPED_TRACE(full ? "memory full" : "stored");
+// Stored, a full memory, a store command refused: the message, nothing but
+// the store command sent when it was not stored, and a full bar when it was.
+TEST_F(UploadWindow, MultiChannelUploadStoresOrSaysWhyNot) {
+    struct TCase {
+        const char* what;
+        TSimFaults faults;
+        std::vector<std::string> lastTold;
+        bool offeredAgain; // the next choice is offered
+    };
+    TSimFaults full;
+    full.MemoryFull = true;
+    TSimFaults refusing;
+    refusing.RefuseCommands = {172};
+    const TCase cases[] = {
+        {"stored", {}, {"EAST correctly loaded  On Memory 1"}, true},
+        {"memory full", full, {kMemoryFull}, true},
+        {"refused",
+         refusing,
+         {"The instrument did not confirm the store command for EAST; nothing of it was sent",
+          kUploadError},
+         false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
         TSimOptions options = Instrument(2);
-        options.Faults.MemoryFull = full;
+        options.Faults = c.faults;
         Start(options);
         const TSequence line = Add("EAST", 48, 300);
         Add("WEST", 24, 40);
+        int percentWhenTold = -1;
+        messages.onTell = [&](const std::string& text) {
+            if (text.find(kCorrectlyLoaded) != std::string::npos) percentWhenTold = Percent();
+        };
 
         PickInChooser({"EAST"});
-        QuitChooser();
+        if (c.offeredAgain) QuitChooser();
         Find<QAction>("VortanTamsaKor1")->trigger();
 
-        const std::string last = messages.Texts().back();
-        if (full) {
-            EXPECT_EQ(last, kMemoryFull);
-            EXPECT_TRUE(sim->Received().empty());
-        } else {
-            EXPECT_EQ(last, "EAST correctly loaded  On Memory 1");
+        const auto texts = messages.Texts();
+        ASSERT_GE(texts.size(), c.lastTold.size());
+        EXPECT_EQ(std::vector<std::string>(texts.end() - c.lastTold.size(), texts.end()),
+                  c.lastTold);
+        const bool stored = c.faults.RefuseCommands.empty() && !c.faults.MemoryFull;
+        if (stored) {
             EXPECT_EQ(ReceivedImages(*sim, 1),
                       std::vector<Bytes>{MultiChannelBytes(line, 1, options.VersionWord)});
+            EXPECT_EQ(percentWhenTold, 100);
+        } else {
+            EXPECT_TRUE(sim->Received().empty());
         }
         EXPECT_TRUE(SawEvent(*sim, "command 172"));
         EXPECT_TRUE(window->menuBar()->isEnabled());
+        messages.onTell = nullptr;
         window.reset();
         messages.shown.clear();
     }
+}
+
+// The wrong instrument for the command: the reason and what to check, and no
+// stored image of a sequence the instrument never took.
+TEST_F(UploadWindow, SingleChannelUploadToAMultiChannelInstrumentSaysWhy) {
+    Start(Instrument(2));
+    Add("NORTH", 24, 60);
+
+    PickInChooser({"NORTH"});
+    Find<QAction>("VortanZentilT5T6")->trigger();
+
+    const auto texts = messages.Texts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[texts.size() - 2],
+              "The instrument did not answer the header of NORTH within 5 seconds: check that "
+              "it is a single-channel instrument (a multi-channel one takes \"Vortan Kor, Tamsa "
+              "Kor\"), that its upload menu is selected, and the cable.");
+    EXPECT_EQ(texts.back(), kUploadError);
+    for (const std::string& text : texts)
+        EXPECT_EQ(text.find(kStoredImageRequired), std::string::npos) << text;
+    EXPECT_TRUE(fs::is_empty(Vortan()));
 }
 
 TEST_F(UploadWindow, StopMidTransferEndsTheUploadAndTheNextOneSucceeds) {
@@ -228,43 +311,57 @@ TEST_F(UploadWindow, StopMidTransferEndsTheUploadAndTheNextOneSucceeds) {
     EXPECT_EQ(received.back(), SingleChannelBytes(line, FindOrStoreImage(Vortan(), line).Number));
 }
 
-// An instrument that falls silent holds the user only until Stop upload:
-// inside a transfer, and while it is being woken (before any transfer).
+// An instrument that falls silent holds the user only until Stop upload, on
+// either link: inside a transfer, at the store command (whose answer may be
+// awaited for minutes) and while it is being woken (before any transfer).
 TEST_F(UploadWindow, StopEndsTheWaitOnASilentInstrument) {
     struct TCase {
         const char* what;
         long silentAfter;
         bool barShown;
     };
-    for (const TCase& c : {TCase{"in a transfer", 2000, true}, TCase{"waking it", 0, false}}) {
-        SCOPED_TRACE(c.what);
-        TSimOptions options = Instrument(2);
-        options.Faults.SilenceAfterBytes = c.silentAfter;
-        Start(options);
-        Add("EAST", 48, 601);
-        auto* stop = Find<QToolButton>("StopUpLoadBtn");
-        PressStopWhen([&] {
-            TPortVirt* port = window->Port();
-            if (!port) return false;
-            const bool still = std::chrono::steady_clock::now() - port->LastActivity() >
-                               std::chrono::milliseconds(300);
-            return window->LinkCommandRunning() && stop->isEnabled() && port->GetState() > 0 &&
-                   still && Find<QProgressBar>("ProgressBar")->isVisible() == c.barShown;
-        });
+    const TCase cases[] = {
+        {"in a transfer", 2000, true},
+        {"at the store command", 2, true}, // the wake-up byte is answered, the store command not
+        {"waking it", 0, false},
+    };
+    for (const TLink link : {TLink::Serial, TLink::Usb}) {
+        for (const TCase& c : cases) {
+            const std::string where =
+                std::string(link == TLink::Usb ? "usb, " : "serial, ") + c.what;
+            SCOPED_TRACE(where);
+            TSimOptions options = Instrument(2);
+            options.Faults.SilenceAfterBytes = c.silentAfter;
+            Start(options, link);
+            Add("EAST", 48, 601);
+            auto* stop = Find<QToolButton>("StopUpLoadBtn");
+            PressStopWhen([&] {
+                TPortVirt* port = window->Port();
+                if (!port) return false;
+                const bool still = std::chrono::steady_clock::now() - port->LastActivity() >
+                                   std::chrono::milliseconds(300);
+                return window->LinkCommandRunning() && stop->isEnabled() && port->GetState() > 0 &&
+                       still && Silent(*sim) &&
+                       Find<QProgressBar>("ProgressBar")->isVisible() == c.barShown;
+            });
 
-        PickInChooser({"EAST"});
-        Find<QAction>("VortanTamsaKor1")->trigger();
-        const auto stopToEnd = pressedAt.isValid() ? pressedAt.elapsed() : -1;
+            if (c.barShown) PickInChooser({"EAST"});
+            Find<QAction>("VortanTamsaKor1")->trigger();
+            const auto stopToEnd = pressedAt.isValid() ? pressedAt.elapsed() : -1;
 
-        ASSERT_GE(stopToEnd, 0) << "Stop upload was never on offer";
-        RecordProperty(std::string("stop_to_end_ms_") + (c.barShown ? "transfer" : "wake_up"),
-                       static_cast<int>(stopToEnd));
-        EXPECT_LT(stopToEnd, 3000) << "a hang guard only";
-        EXPECT_EQ(messages.Texts().back(), kCommunicationStopped);
-        EXPECT_EQ(Look(), (TLook{false, false, false, true}));
-        window.reset();
-        messages.shown.clear();
-        pressedAt.invalidate();
+            ASSERT_GE(stopToEnd, 0) << "Stop upload was never on offer";
+            std::string property = "stop_to_end_ms_" + where;
+            std::replace_if(
+                property.begin(), property.end(), [](char ch) { return !std::isalnum(ch); }, '_');
+            RecordProperty(property, static_cast<int>(stopToEnd));
+            EXPECT_LT(stopToEnd, 3000) << "a hang guard only";
+            EXPECT_EQ(messages.Texts().back(), kCommunicationStopped);
+            EXPECT_EQ(Look(), (TLook{false, false, false, true}));
+            EXPECT_EQ(dynamic_cast<TPortUSB*>(window->Port()) != nullptr, link == TLink::Usb);
+            window.reset();
+            messages.shown.clear();
+            pressedAt.invalidate();
+        }
     }
 }
 

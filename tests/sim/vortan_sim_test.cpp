@@ -227,6 +227,20 @@ TEST(VortanSimCommands, RefusedPhasesAreRepeatedUntilTheCommandIsTaken) {
     EXPECT_THAT(sim.Events(), ElementsAre("answer 255", "answer 255", "answer 255", "command 35"));
 }
 
+// A refused command gets neither its own answer nor 255: the instrument is
+// ready again at once, and takes the next command.
+TEST(VortanSimCommands, ARefusedCommandIsAnsweredZeroAndThePromptFollows) {
+    TSimOptions options;
+    options.Faults.RefuseCommands = {172};
+    TVortanSim sim(options);
+    TRawClient line(sim.Path());
+
+    EXPECT_EQ(CommandPhase(line, 172), 0);
+    EXPECT_EQ(line.Read(2), Bytes(":>"));
+    EXPECT_EQ(CommandPhase(line, 35), 35);
+    EXPECT_THAT(sim.Events(), ElementsAre("command 172 refused", "command 35"));
+}
+
 TBytes SingleChannelHeader(uint16_t records, const std::string& name) {
     TBytes header(30, 0);
     header[10] = static_cast<uint8_t>(records);
