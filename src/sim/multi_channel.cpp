@@ -10,6 +10,7 @@ namespace {
 
 constexpr uint8_t kAttention = 64;
 constexpr uint8_t kNotTaken = 255;
+constexpr uint8_t kRefused = 21;
 // The program sends a command right after the echo of its attention byte;
 // a 64 followed by this much silence was a wake-up.
 constexpr TMs kCommandWindow{500};
@@ -75,6 +76,13 @@ bool TMultiChannelInstrument::OnCommandPair(uint8_t command) {
         --answers255Left_;
         Answer255();
         return true;
+    }
+    const std::vector<uint8_t>& refused = options_.Faults.RefusedCommands;
+    if (std::find(refused.begin(), refused.end(), command) != refused.end()) {
+        journal_.Note("command " + std::to_string(command) + " refused");
+        line_.Write(TBytes{kRefused});
+        Prompt();
+        return false;
     }
     journal_.Note("command " + std::to_string(command));
     line_.Write(TBytes{command});

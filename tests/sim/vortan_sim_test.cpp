@@ -227,6 +227,21 @@ TEST(VortanSimCommands, RefusedPhasesAreRepeatedUntilTheCommandIsTaken) {
     EXPECT_THAT(sim.Events(), ElementsAre("answer 255", "answer 255", "answer 255", "command 35"));
 }
 
+// A refused command is answered 21 and not carried out; the instrument is
+// back at its prompt.
+TEST(VortanSimCommands, ARefusedCommandIsAnsweredWithTheRefusalByteAndThePrompt) {
+    TSimOptions options;
+    options.Stored = {"FIRST"};
+    options.Faults.RefusedCommands = {40};
+    TVortanSim sim(options);
+    TRawClient line(sim.Path());
+
+    EXPECT_EQ(CommandPhase(line, 40), 21);
+    EXPECT_EQ(line.Read(2), Bytes(":>"));
+    EXPECT_THAT(sim.Events(), ElementsAre("command 40 refused"));
+    EXPECT_EQ(sim.StoredNames(), std::vector<std::string>{"  1 FIRST"});
+}
+
 TBytes SingleChannelHeader(uint16_t records, const std::string& name) {
     TBytes header(30, 0);
     header[10] = static_cast<uint8_t>(records);
