@@ -37,7 +37,8 @@ Kor Modem menu does: connects, runs the action, disconnects.
                    delete N   delete the stored sequence number N
 
 The number dialled is printed first. Exit status: 0 done, 1 the instrument
-could not be reached or has no sequence N, 2 a bad argument.
+could not be reached, refused the action or has no sequence N, 2 a bad
+argument.
 )";
 
 // What a modem dials: digits and its dial characters; the blanks, dashes and
@@ -87,6 +88,9 @@ TModemOptions ParseModem(const std::vector<std::string>& args, bool& help) {
     help = !ScanArguments(args, options, "modem", positional);
     if (help) return o;
     if (o.Port.empty()) throw TUsageError("--port is required");
+    if (o.Port == "usb")
+        FailOption("--port", o.Port,
+                   "is no serial port: a modem needs one (1 to 4 or a device path)");
     o.Dial = NumberToDial(o);
     const bool numbered =
         positional.size() == 2 && (positional[0] == "start" || positional[0] == "delete");
@@ -119,21 +123,16 @@ int LineOfNumber(const std::vector<std::string>& lines, int32_t number, std::ost
 
 int RunAction(const TModemOptions& o, TModemSession& session, TDialogueContext& context,
               TTerminalChooser& chooser, std::ostream& out) {
-    if (o.Action == "list") {
-        session.Viewsequence1Click(context);
-        return kExitOk;
-    }
-    bool found = false;
     chooser.pickLine = [&](const std::vector<std::string>& lines) {
-        const int index = LineOfNumber(lines, o.Number, out);
-        found = index >= 0;
-        return index;
+        return LineOfNumber(lines, o.Number, out);
     };
-    if (o.Action == "start")
-        session.Startsequence1Click(context);
-    else
-        session.Deletesequence1Click(context);
-    return found ? kExitOk : kExitFailure;
+    const TModemResult result = o.Action == "list"    ? session.Viewsequence1Click(context)
+                                : o.Action == "start" ? session.Startsequence1Click(context)
+                                                      : session.Deletesequence1Click(context);
+    // The window leaves a lost link to show on the next command; a script
+    // has no next command.
+    if (result == TModemResult::Stopped) out << kCommunicationStopped << std::endl;
+    return result == TModemResult::Done ? kExitOk : kExitFailure;
 }
 
 int Modem(const TModemOptions& o, std::ostream& out) {

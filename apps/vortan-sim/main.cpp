@@ -51,8 +51,8 @@ Faults it plays on request (received bytes are counted from the start):
   --corrupt-sent-blocks N  the first N blocks it sends carry a wrong checksum
   --answer-255 N         answers the first N command phases with 255 (not taken)
   --refuse               single-channel: answers the header with go-ahead 0
-  --refuse-command N     multi-channel: answers command N with 0, refused, then
-                         gives its prompt again (repeatable)
+  --refuse-command N     multi-channel: answers command N with the refusal byte
+                         21, then gives its prompt again (repeatable)
   --memory-full          answers the store command with memory number 13
   --drop-byte N          loses received byte N (from 0) on the line
   --hang-up-after N      modem: drops the carrier N bytes after CONNECT
@@ -127,7 +127,7 @@ void ApplyFault(TArguments& arguments, TSimFaults& faults) {
     else if (name == "--refuse")
         faults.Refuse = true;
     else if (name == "--refuse-command")
-        faults.RefuseCommands.push_back(CommandByte(arguments));
+        faults.RefusedCommands.push_back(CommandByte(arguments));
     else if (name == "--memory-full")
         faults.MemoryFull = true;
     else if (name == "--drop-byte")

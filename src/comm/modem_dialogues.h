@@ -23,6 +23,27 @@ struct TModemMenu {
     bool DeleteSequence = false;
 };
 
+// How a modem command on the remote instrument ended.
+enum class TModemResult {
+    Done,    // the instrument carried it out
+    NotDone, // nothing was asked of it: not connected, cancelled, no sequence chosen
+    Refused, // the instrument answered that it would not (the user has been told)
+    Stopped, // the link was stopped or lost on the way
+};
+
+// What the modem commands tell beyond the instrument users' own messages.
+inline constexpr const char* kModemNeedsSerialPort =
+    "A modem needs a serial port, and the instrument port is set to USB: choose a serial "
+    "port for the instrument in the configuration before connecting.";
+inline constexpr const char* kModemHoldsPort =
+    "The modem is connected to a remote instrument on the port an upload would use: choose "
+    "Disconnect in the Kor Modem menu first, then upload.";
+inline constexpr const char* kConnectRefused = "The remote instrument refused the connection";
+inline constexpr const char* kListRefused =
+    "The remote instrument refused to send its list of sequences";
+inline constexpr const char* kStartRefused = "The remote instrument refused to start ";
+inline constexpr const char* kDeleteRefused = "The remote instrument refused to delete ";
+
 // The "Kor Modem" commands on a remote multi-channel instrument reached
 // through a telephone modem, with the connection state they share.
 class TModemSession {
@@ -30,19 +51,23 @@ public:
     bool Connected() const { return connected_; }
     const TModemMenu& Menu() const { return menu_; }
 
+    // A failed Connect leaves no call up: the line is hung up whatever
+    // went wrong after it was raised.
     void Connect1Click(TDialogueContext& context, TPhoneDirectoryDialog& directory);
-    void Viewsequence1Click(TDialogueContext& context);
-    void Startsequence1Click(TDialogueContext& context);
-    void Deletesequence1Click(TDialogueContext& context);
+    TModemResult Viewsequence1Click(TDialogueContext& context);
+    TModemResult Startsequence1Click(TDialogueContext& context);
+    TModemResult Deletesequence1Click(TDialogueContext& context);
     void Disconnect1Click(TDialogueContext& context);
+
+    // While connected, the session's call holds the one port: an upload
+    // would point it at the local instrument and drop the call under the
+    // session. True (and the user told) when an upload must wait.
+    bool RefusesUpload(TMessages& messages) const;
 
 private:
     void SetConnected(bool connected);
-    // Fetches the instrument's list into the selection; false when the port
-    // is not open.
-    bool FetchList(TDialogueContext& context, TSequenceSelection& selection);
-    void SendNumberedCommand(TDialogueContext& context, bool start);
-    void RunQuietly(TDialogueContext& context, const std::function<void()>& command);
+    TModemResult RunQuietly(TDialogueContext& context,
+                            const std::function<TModemResult()>& command);
 
     bool connected_ = false;
     TModemMenu menu_;

@@ -72,41 +72,62 @@ TPhoneDirectory::TPhoneDirectory(const std::filesystem::path& dataFolder, std::s
 
 void TPhoneDirectory::DialCBChange(const std::string& text) {
     text_ = text;
-    WriteEntries();
+    WriteEntries(TTell::FirstFailure);
     dialNumber_ = DialNumberOf(text_);
     numLblText_ = dialNumber_;
-    saveEnabled_ = FindEntry(text_) == entries_.end();
+    saveEnabled_ = !unreadable_ && FindEntry(text_) == entries_.end();
 }
 
 void TPhoneDirectory::SauverBtnClick() {
-    if (text_.empty() || FindEntry(text_) != entries_.end()) return;
+    lastError_.clear();
+    if (unreadable_ || text_.empty() || FindEntry(text_) != entries_.end()) return;
     entries_.insert(std::upper_bound(entries_.begin(), entries_.end(), text_, LessIgnoringCase),
                     text_);
-    WriteEntries();
+    WriteEntries(TTell::EveryFailure);
     saveEnabled_ = false;
 }
 
 void TPhoneDirectory::EffacerBtnClick() {
+    lastError_.clear();
     const auto entry = FindEntry(text_);
-    if (entry == entries_.end()) return;
+    if (unreadable_ || entry == entries_.end()) return;
     entries_.erase(entry);
-    WriteEntries();
+    WriteEntries(TTell::EveryFailure);
 }
 
+// Anything at the path but nothing at all is read; what cannot be read
+// marks the file as not ours to write.
 void TPhoneDirectory::Load() {
-    std::error_code ignored;
-    if (!std::filesystem::exists(directoryPath_, ignored)) return;
+    std::error_code error;
+    if (std::filesystem::status(directoryPath_, error).type() ==
+        std::filesystem::file_type::not_found)
+        return;
     std::vector<std::byte> bytes;
-    const TFileStatus status = ReadFileBytes(directoryPath_, bytes);
-    lastError_ = status.Error();
+    if (const TFileStatus status = ReadFileBytes(directoryPath_, bytes); !status) {
+        unreadable_ = true;
+        lastError_ = status.Error() +
+                     "\n\nThe directory is shown without its entries, and the file is left as it "
+                     "is until it can be read.";
+        return;
+    }
     entries_ =
         NonEmptyLines(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     std::stable_sort(entries_.begin(), entries_.end(), LessIgnoringCase);
 }
 
-void TPhoneDirectory::WriteEntries() {
+void TPhoneDirectory::WriteEntries(TTell tell) {
+    lastError_.clear();
+    if (unreadable_) return;
     const std::string text = FileText(entries_);
-    lastError_ = WriteFileAtomically(directoryPath_, std::as_bytes(std::span(text))).Error();
+    const std::string error =
+        WriteFileAtomically(directoryPath_, std::as_bytes(std::span(text))).Error();
+    if (error.empty()) {
+        failureTold_ = false;
+        return;
+    }
+    if (tell == TTell::FirstFailure && failureTold_) return;
+    lastError_ = error;
+    failureTold_ = true;
 }
 
 std::vector<std::string>::iterator TPhoneDirectory::FindEntry(const std::string& text) {

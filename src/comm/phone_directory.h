@@ -21,10 +21,15 @@ std::string DialNumberOf(const std::string& entry);
 // the order they had). The same comparison decides whether a text already
 // is an entry, so Save and Delete agree with what the list shows.
 //
-// Every file operation leaves its result in LastError(): empty when it
-// worked, else a sentence for the window to show. A failed write keeps the
-// list in memory as edited, and the file as it was; the next write saves
-// the whole list again.
+// LastError() holds what the last call has to tell the user, empty when
+// nothing: a file that exists but could not be read (said once, at opening),
+// or a write that failed. A file that could not be read is never written,
+// so no entry in it is lost: Save and Delete are then off. A failed write
+// keeps the list in memory as edited, and the file as it was; the next write
+// saves the whole list again. Save and Delete tell each failed write; the
+// write of every change of the text tells only the first failure after one
+// that worked, so typing in a directory that cannot be saved does not raise
+// a message per keystroke.
 class TPhoneDirectory {
 public:
     // Loads the entries when the file exists (CR LF or LF line ends, empty
@@ -39,6 +44,8 @@ public:
     const std::string& DialNumber() const { return dialNumber_; }
     const std::string& NumLblText() const { return numLblText_; }
     bool SaveEnabled() const { return saveEnabled_; }
+    // False when the file exists but could not be read: it is left alone.
+    bool CanChangeFile() const { return !unreadable_; }
     const std::string& LastError() const { return lastError_; }
 
     // Typing in the drop-down list or choosing one of its entries.
@@ -52,8 +59,9 @@ public:
     bool OkBtnClick() const { return !dialNumber_.empty(); }
 
 private:
+    enum class TTell { EveryFailure, FirstFailure };
     void Load();
-    void WriteEntries();
+    void WriteEntries(TTell tell);
     std::vector<std::string>::iterator FindEntry(const std::string& text);
 
     std::filesystem::path directoryPath_;
@@ -62,5 +70,7 @@ private:
     std::string dialNumber_;
     std::string numLblText_;
     bool saveEnabled_ = false;
+    bool unreadable_ = false;
+    bool failureTold_ = false; // since the last write that worked
     std::string lastError_;
 };

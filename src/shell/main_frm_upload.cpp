@@ -90,9 +90,11 @@ void TMainFrm::RunLinkCommand(const std::function<void(TDialogueContext&)>& comm
 }
 
 void TMainFrm::VortanUpLoad() {
+    if (modem_.RefusesUpload(*messages_)) return;
     RunLinkCommand([this](TDialogueContext& context) { ::VortanUpLoad(context, set_); });
 }
 
 void TMainFrm::VortanTamsaKor1Click() {
+    if (modem_.RefusesUpload(*messages_)) return;
     RunLinkCommand([this](TDialogueContext& context) { ::VortanTamsaKor1Click(context, set_); });
 }

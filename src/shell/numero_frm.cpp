@@ -128,6 +128,7 @@ void TNumeroFrm::ShowEntries() {
 void TNumeroFrm::ShowNumber() {
     NumLbl->setText(QString::fromStdString(directory_->NumLblText()));
     SauverBtn->setEnabled(directory_->SaveEnabled());
+    EffacerBtn->setEnabled(directory_->CanChangeFile());
 }
 
 void TNumeroFrm::ReportFileProblem() {

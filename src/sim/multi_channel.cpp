@@ -10,7 +10,7 @@ namespace {
 
 constexpr uint8_t kAttention = 64;
 constexpr uint8_t kNotTaken = 255;
-constexpr uint8_t kRefused = 0; // any answer but the command and 255
+constexpr uint8_t kRefused = 21;
 // The program sends a command right after the echo of its attention byte;
 // a 64 followed by this much silence was a wake-up.
 constexpr TMs kCommandWindow{500};
@@ -77,8 +77,8 @@ bool TMultiChannelInstrument::OnCommandPair(uint8_t command) {
         Answer255();
         return true;
     }
-    if (std::ranges::find(options_.Faults.RefuseCommands, command) !=
-        options_.Faults.RefuseCommands.end()) {
+    const std::vector<uint8_t>& refused = options_.Faults.RefusedCommands;
+    if (std::find(refused.begin(), refused.end(), command) != refused.end()) {
         journal_.Note("command " + std::to_string(command) + " refused");
         line_.Write(TBytes{kRefused});
         Prompt();

@@ -17,6 +17,15 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
     return true;
 }
 
+// A modem in command mode skips whatever comes before "AT" on a line: the
+// bytes a program still sent to the instrument after the carrier dropped.
+std::string FromAttention(const std::string& text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (StartsWithNoCase(text.substr(i, 2), "AT")) return text.substr(i);
+    }
+    return text;
+}
+
 std::string ReadCommandLine(TSimLine& line) {
     std::string text;
     for (;;) {
@@ -31,7 +40,7 @@ std::string ReadCommandLine(TSimLine& line) {
 // Answers AT commands until one dials.
 void AwaitDial(TSimLine& line, TSimJournal& journal) {
     for (;;) {
-        const std::string command = ReadCommandLine(line);
+        const std::string command = FromAttention(ReadCommandLine(line));
         if (StartsWithNoCase(command, "ATDT")) {
             journal.Note("dialled " + command.substr(4));
             // The line end of the dial command is the modem's, not the instrument's.

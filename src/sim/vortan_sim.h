@@ -23,11 +23,10 @@ struct TSimFaults {
     bool Refuse = false;              // single-channel: go-ahead 0
     std::vector<uint8_t> StrayBeforeGoAhead; // single-channel: bytes sent before the go-ahead
     bool MemoryFull = false;                 // store command answered with memory number 13
+    std::vector<uint8_t> RefusedCommands;    // multi-channel: answered with the refusal byte 21 (a
+                                             // command it will not carry out), then the prompt
     long DropReceivedByte = -1; // this received byte (0-based count) is lost on the line
     long HangUpAfterBytes = -1; // modem: carrier lost after receiving this many bytes
-    // Multi-channel: these commands (other than 0) are answered 0, refused;
-    // the prompt follows.
-    std::vector<uint8_t> RefuseCommands;
 };
 
 struct TSimOptions {
@@ -49,8 +48,8 @@ struct TSimOptions {
 // "answer 255", "memory 3", "stored 3 NAME", "start 2", "delete 2",
 // "dialled 0123", "no carrier", "upload 1 NAME", "record 5 bad ack",
 // "block 2 re-requested", "block 1 resent", "transfer abandoned", ...
-// Also "refused", "command 172 refused", "block 1 sent corrupt", "byte 20
-// dropped" and "silent".
+// Also "refused", "command 37 refused", "block 1 sent corrupt", "byte 20 dropped" and
+// "silent".
 using TSimEvents = std::vector<std::string>;
 
 // The folder given for received images cannot take them. An instrument that

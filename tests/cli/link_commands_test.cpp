@@ -1,10 +1,13 @@
 #include "cli.h"
+#include "comm/dialogue_texts.h"
 #include "comm/libftdi_d2xx.h"
+#include "comm/modem_dialogues.h"
 #include "link_session.h"
 #include "model/sequence.h"
 #include "sim/sim_waits.h"
 #include "support/temp_folder.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <fstream>
@@ -97,7 +100,7 @@ TEST_F(LinkCommands, ARefusedUploadExitsWithFailureAndSaysWhy) {
         SCOPED_TRACE(std::string("family ") + c.family);
         TSimOptions options = Instrument(std::stoi(c.family));
         options.Faults.Refuse = true;
-        options.Faults.RefuseCommands = {172};
+        options.Faults.RefusedCommands = {172};
         TVortanSim sim(options);
         EXPECT_EQ(Run({"upload", "--family", c.family, "--port", sim.Path(), "--from",
                        Path("north.sqx"), "--yes"}),
@@ -150,6 +153,50 @@ TEST_F(LinkCommands, ModemListsAndStartsTheRemoteSequences) {
     EXPECT_TRUE(Printed("The instrument holds no sequence 7")) << out_.str();
 }
 
+// What the remote instrument did not do is a failure for a script: it
+// refused, or the call dropped once the line was chosen.
+TEST_F(LinkCommands, ModemActionsTheInstrumentDidNotCarryOutFail) {
+    struct TCase {
+        std::vector<std::string> action;
+        uint8_t refused;  // 0: none
+        bool dropAtStart; // the call drops as the command after the list begins
+        std::string told;
+    };
+    const TCase cases[] = {
+        {{"list"}, 39, false, kListRefused},
+        {{"start", "2"}, 37, false, "The remote instrument refused to start <  2 SECOND>"},
+        {{"delete", "1"}, 40, false, "The remote instrument refused to delete <  1 FIRST>"},
+        {{"delete", "1"}, 0, true, kCommunicationStopped},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.told);
+        TSimOptions options = Instrument(2);
+        options.Modem = true;
+        options.Stored = {"FIRST", "SECOND"};
+        if (c.refused) options.Faults.RefusedCommands = {c.refused};
+        std::atomic<TVortanSim*> simulator = nullptr;
+        if (c.dropAtStart)
+            // The list's exchange takes five bytes from the program (the start
+            // byte, one block number, the closing block number): the sixth is
+            // the next command's.
+            options.OnEvent = [&simulator](const std::string& event) {
+                if (event == "command 39") simulator.load()->HangUpAfter(5);
+            };
+        TVortanSim sim(options);
+        simulator = &sim;
+        std::vector<std::string> args{"modem", "--port", sim.Path(), "--dial",
+                                      "0123",  "--yes",  "--stall",  "2"};
+        args.insert(args.end(), c.action.begin(), c.action.end());
+
+        EXPECT_EQ(Run(args), kExitFailure) << out_.str();
+
+        EXPECT_TRUE(Printed(c.told)) << out_.str();
+        EXPECT_EQ(sim.StoredNames(), (std::vector<std::string>{"  1 FIRST", "  2 SECOND"}));
+        for (const std::string& event : sim.Events())
+            EXPECT_TRUE(event.rfind("start", 0) != 0 && event.rfind("delete", 0) != 0) << event;
+    }
+}
+
 TEST_F(LinkCommands, BadArgumentsAreRefusedInOneLine) {
     const std::vector<std::vector<std::string>> cases{
         {"upload", "--family", "3", "--port", "1", "--from", Path("north.sqx")},
@@ -169,6 +216,8 @@ TEST_F(LinkCommands, BadArgumentsAreRefusedInOneLine) {
         {"modem", "--port", "1", "--dial", "0123", "--entry", "Office 45", "list"},
         {"modem", "--port", "1", "list"},
         {"modem", "--port", "1", "--dial", "0123", "--stall", "0", "list"},
+        // A modem needs a serial port.
+        {"modem", "--port", "usb", "--dial", "0123", "list"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0] + " " + args[args.size() - 1]);
@@ -190,7 +239,6 @@ TEST_F(LinkCommands, NoUsbConverterEndsTheCommandAfterTheStallTime) {
          "--stall", "2"},
         {"upload", "--family", "2", "--port", "usb", "--from", Path("north.sqx"), "--yes",
          "--stall", "2"},
-        {"modem", "--port", "usb", "--dial", "0123", "list", "--yes", "--stall", "2"},
     };
     for (const auto& args : commands) {
         SCOPED_TRACE(args[0] + " " + args[2]);

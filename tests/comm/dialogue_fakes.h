@@ -74,9 +74,12 @@ class TFixedDirectory : public TPhoneDirectoryDialog {
 public:
     explicit TFixedDirectory(std::string number) : number_(std::move(number)) {}
     bool Show(std::string& dialNumber) override {
+        ++shows;
         dialNumber = number_;
         return !number_.empty();
     }
+
+    int shows = 0;
 
 private:
     std::string number_;

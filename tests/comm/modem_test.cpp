@@ -3,6 +3,7 @@
 #include "sim/sim_waits.h"
 #include "upload_fixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -20,12 +21,17 @@ struct TModemDesk : TUploadDesk {
     explicit TModemDesk(TSimOptions options) : TUploadDesk(std::move(options)) {}
 
     void Connect(const std::string& number = "0123") {
-        TFixedDirectory directory(number);
         auto context = Context();
+        Connect(context, number);
+    }
+    void Connect(TDialogueContext& context, const std::string& number = "0123") {
+        TFixedDirectory directory(number);
         session.Connect1Click(context, directory);
+        directoryShows += directory.shows;
     }
 
     TModemSession session;
+    int directoryShows = 0;
 };
 
 } // namespace
@@ -48,12 +54,12 @@ TEST(ModemSession, ConnectListStartDeleteDisconnect) {
     EXPECT_FALSE(desk.chooser.okVisible[0]);
 
     desk.chooser.picks = {"  2 SECOND"};
-    desk.session.Startsequence1Click(context);
+    EXPECT_EQ(desk.session.Startsequence1Click(context), TModemResult::Done);
     EXPECT_TRUE(SawEvent(desk.link.sim, "start 2"));
     EXPECT_EQ(desk.link.messages.Texts().back(), "Start with <  2 SECOND>");
 
     desk.chooser.picks = {"  1 FIRST"};
-    desk.session.Deletesequence1Click(context);
+    EXPECT_EQ(desk.session.Deletesequence1Click(context), TModemResult::Done);
     EXPECT_TRUE(SawEvent(desk.link.sim, "delete 1"));
     EXPECT_EQ(desk.link.messages.Texts().back(), "<  1 FIRST> deleted");
     EXPECT_EQ(desk.link.sim.StoredNames(), (std::vector<std::string>{"  2 SECOND"}));
@@ -158,4 +164,110 @@ TEST(ModemSession, DisconnectOnALostLinkSendsNothingAndResetsTheMenus) {
     EXPECT_FALSE(desk.session.Connected());
     EXPECT_TRUE(desk.session.Menu().Connect);
     EXPECT_EQ(desk.link.sim.Events().size(), eventsBefore);
+}
+
+// The one port object is the USB link when the instrument port is USB: it
+// cannot dial, so Connect says why before anything else.
+TEST(ModemSession, ConnectIsRefusedWhileTheInstrumentPortIsUsb) {
+    TModemDesk desk(RemoteInstrument());
+    auto context = desk.Context();
+    context.InstrumentPort = kUsbPortNumber;
+
+    desk.Connect(context);
+
+    EXPECT_EQ(desk.link.messages.Texts(), std::vector<std::string>{kModemNeedsSerialPort});
+    EXPECT_EQ(desk.directoryShows, 0);
+    EXPECT_FALSE(desk.session.Connected());
+    EXPECT_EQ(desk.link.port.GetState(), 0);
+    EXPECT_TRUE(desk.link.sim.Events().empty());
+}
+
+// Whatever fails once the line is raised, the call is hung up: the port
+// closed with DTR down, the menus back at Connect.
+TEST(ModemSession, EveryFailedConnectHangsUp) {
+    struct TCase {
+        const char* what;
+        TSimFaults faults;
+        const char* told; // the last message, or nullptr for none
+    };
+    TSimFaults silentModem;
+    silentModem.SilenceAfterBytes = 0;
+    TSimFaults noConnect; // answers ATZ, then nothing
+    noConnect.SilenceAfterBytes = 6;
+    TSimFaults silentInstrument; // "ATZ\r\n" and "ATDT0123\r\n" taken, then nothing
+    silentInstrument.SilenceAfterBytes = 16;
+    TSimFaults carrierLost;
+    carrierLost.HangUpAfterBytes = 1; // at the first wake-up byte
+    TSimFaults refused;
+    refused.RefusedCommands = {28};
+    const TCase cases[] = {
+        {"the modem never answers", silentModem, nullptr},
+        {"the call is not answered", noConnect, nullptr},
+        {"the instrument stays silent", silentInstrument, kCommunicationStopped},
+        {"the carrier drops at once", carrierLost, kCommunicationStopped},
+        {"the instrument refuses the connection", refused, kConnectRefused},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TSimOptions options = RemoteInstrument();
+        options.Faults = c.faults;
+        TModemDesk desk(options);
+
+        desk.Connect();
+
+        EXPECT_FALSE(desk.session.Connected());
+        EXPECT_TRUE(desk.session.Menu().Connect);
+        EXPECT_FALSE(desk.session.Menu().Disconnect);
+        EXPECT_EQ(desk.link.port.GetState(), 0);
+        EXPECT_EQ(desk.link.port.GetDtr(), 0);
+        const std::vector<std::string> told = desk.link.messages.Texts();
+        EXPECT_EQ(std::count(told.begin(), told.end(), kConnected), 0);
+        if (c.told) {
+            ASSERT_FALSE(told.empty());
+            EXPECT_EQ(told.back(), c.told);
+        }
+    }
+}
+
+// A command the remote instrument refuses is told as such and carried out
+// not at all; the session goes on, and Disconnect still ends the call.
+TEST(ModemSession, ARefusedCommandIsToldAndNothingIsDone) {
+    struct TCase {
+        uint8_t refused;
+        TModemResult (TModemSession::*click)(TDialogueContext&);
+        const char* pick;
+        const char* told;
+    };
+    const TCase cases[] = {
+        {39, &TModemSession::Viewsequence1Click, nullptr, kListRefused},
+        {37, &TModemSession::Startsequence1Click, "  2 SECOND",
+         "The remote instrument refused to start <  2 SECOND>"},
+        {40, &TModemSession::Deletesequence1Click, "  1 FIRST",
+         "The remote instrument refused to delete <  1 FIRST>"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.told);
+        TSimOptions options = RemoteInstrument();
+        options.Faults.RefusedCommands = {c.refused};
+        TModemDesk desk(options);
+        desk.Connect();
+        ASSERT_TRUE(desk.session.Connected());
+        if (c.pick) desk.chooser.picks = {c.pick};
+
+        auto context = desk.Context();
+        EXPECT_EQ((desk.session.*c.click)(context), TModemResult::Refused);
+
+        EXPECT_EQ(desk.link.messages.Texts().back(), c.told);
+        EXPECT_TRUE(SawEvent(desk.link.sim, "command " + std::to_string(c.refused) + " refused"));
+        EXPECT_EQ(desk.chooser.shown.size(), c.pick ? 1u : 0u);
+        EXPECT_EQ(desk.link.sim.StoredNames(),
+                  (std::vector<std::string>{"  1 FIRST", "  2 SECOND"}));
+        EXPECT_FALSE(desk.progress.stopEnabled);
+        EXPECT_TRUE(desk.session.Connected());
+
+        desk.session.Disconnect1Click(context);
+        EXPECT_TRUE(SawEvent(desk.link.sim, "hung up")) << "still in step with the instrument";
+        for (const std::string& event : desk.link.sim.Events())
+            EXPECT_TRUE(event.rfind("start", 0) != 0 && event.rfind("delete", 0) != 0) << event;
+    }
 }

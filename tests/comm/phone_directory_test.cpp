@@ -3,9 +3,16 @@
 #include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 using TEntries = std::vector<std::string>;
 
@@ -65,6 +72,51 @@ TEST_F(PhoneDirectoryTest, AnUnreadableFileIsReportedWithAnEmptyList) {
     TPhoneDirectory directory(folder_.Path(), "");
     EXPECT_TRUE(directory.Entries().empty());
     EXPECT_NE(directory.LastError(), "");
+}
+
+// Things at the path that exist but cannot be read, also by root: a folder,
+// which no write can replace, and a socket, which a write would replace
+// with an empty directory.
+TEST_F(PhoneDirectoryTest, AFileThatCannotBeReadIsToldOnceAndNeverWritten) {
+    const std::pair<const char*, std::function<void(const fs::path&)>> fixtures[] = {
+        {"folder", [](const fs::path& path) { fs::create_directory(path); }},
+        {"socket",
+         [](const fs::path& path) {
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             ASSERT_LT(path.string().size(), sizeof address.sun_path);
+             std::strcpy(address.sun_path, path.c_str());
+             const int socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
+             ASSERT_EQ(bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+             close(socketFd);
+         }},
+    };
+    for (const auto& [what, make] : fixtures) {
+        SCOPED_TRACE(what);
+        fs::remove_all(File());
+        make(File());
+        const fs::file_type type = fs::status(File()).type();
+
+        TPhoneDirectory directory(folder_.Path(), "");
+        EXPECT_NE(directory.LastError().find(File().string()), std::string::npos)
+            << directory.LastError();
+        EXPECT_FALSE(directory.CanChangeFile());
+
+        const std::function<void()> edits[] = {
+            [&] { directory.DialCBChange("Office 0123"); },
+            [&] { directory.SauverBtnClick(); },
+            [&] { directory.DialCBChange("Office 0123 4"); },
+            [&] { directory.EffacerBtnClick(); },
+        };
+        for (const auto& edit : edits) {
+            edit();
+            EXPECT_EQ(directory.LastError(), "") << "told once, at opening";
+            EXPECT_FALSE(directory.SaveEnabled());
+        }
+        EXPECT_EQ(fs::status(File()).type(), type) << "left as it was";
+        EXPECT_TRUE(directory.Entries().empty());
+        EXPECT_EQ(directory.DialNumber(), "4") << "the typed number can still be dialled";
+    }
 }
 
 TEST_F(PhoneDirectoryTest, TheCallersNumberIsShownAsTextAndLabel) {
@@ -164,6 +216,45 @@ TEST_F(PhoneDirectoryTest, AFailedWriteKeepsTheListAndTheOldFileAndIsReported) {
     directory.DialCBChange("Base 1");
     EXPECT_EQ(directory.LastError(), "");
     EXPECT_EQ(Directory(), "Base 1\r\nField station 0123456789\r\n");
+}
+
+// A directory that cannot be saved: each Save and Delete that fails says
+// so; typing says so at its first failed write only, and again only after a
+// write has worked in between.
+TEST_F(PhoneDirectoryTest, AFileThatCannotBeWrittenIsToldOncePerFailedSave) {
+    WriteDirectory("Base 1\r\nLab 3\r\n");
+    TPhoneDirectory directory(folder_.Path(), "");
+    struct TStep {
+        std::function<void()> act;
+        bool told;
+    };
+    const auto type = [&](const char* text) { return [&, text] { directory.DialCBChange(text); }; };
+    const TStep steps[] = {
+        {type("O"), true},
+        {type("Of"), false},
+        {type("Office 0123"), false},
+        {[&] { directory.SauverBtnClick(); }, true},
+        {type("Lab 3"), false},
+        {[&] { directory.EffacerBtnClick(); }, true},
+        {type("Lab"), false},
+    };
+    {
+        TFileSizeLimit limit(4);
+        for (std::size_t i = 0; i < std::size(steps); ++i) {
+            SCOPED_TRACE(i);
+            steps[i].act();
+            EXPECT_EQ(directory.LastError() != "", steps[i].told) << directory.LastError();
+        }
+        EXPECT_EQ(Directory(), "Base 1\r\nLab 3\r\n");
+    }
+    directory.DialCBChange("La");
+    EXPECT_EQ(directory.LastError(), "");
+    EXPECT_EQ(Directory(), "Base 1\r\nOffice 0123\r\n");
+    {
+        TFileSizeLimit limit(4);
+        directory.DialCBChange("L");
+        EXPECT_NE(directory.LastError(), "") << "a new failure after one that worked";
+    }
 }
 
 } // namespace

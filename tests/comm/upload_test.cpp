@@ -104,7 +104,7 @@ TEST(MultiChannelUpload, FullMemoryIsToldAndTheNextChoiceIsStillOffered) {
 // fails at once, saying so, and the instrument is put back to sleep.
 TEST(MultiChannelUpload, AStoreCommandTheInstrumentRefusesFailsTheUpload) {
     TSimOptions options = MultiChannel();
-    options.Faults.RefuseCommands = {172};
+    options.Faults.RefusedCommands = {172};
     TUploadDesk desk(options);
     desk.Add(SurveyLine("P1", 24, 50));
     desk.Add(SurveyLine("P2", 24, 50));

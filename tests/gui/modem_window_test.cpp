@@ -1,20 +1,28 @@
 #include "comm/dialogue_texts.h"
+#include "comm/upload_fixture.h"
+#include "files/sequence_file.h"
 #include "gui/settings_fixture.h"
 #include "shell/main_frm.h"
 #include "shell/numero_frm.h"
 #include "sim/sim_waits.h"
 #include "sim/vortan_sim.h"
 #include "support/file_contents.h"
+#include "support/file_size_limit.h"
 #include "support/modal.h"
 #include "support/scripted_messages.h"
 #include "support/temp_folder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -63,13 +71,28 @@ protected:
         TSettingsFolder::Store("PortNumVortan", 1);
         TSettingsFolder::Store("PortNumModem", 3);
         TSettingsFolder::Store("ComDevice3", QString::fromStdString(sim->Path()));
+        MakeWindow();
+    }
+
+    void MakeWindow() {
         TMainFrmServices services;
         services.Messages = &messages;
         services.UsbDevicePresent = [] { return false; };
+        services.ChooseSequenceFile = [this](QWidget*, const fs::path&) { return importFile; };
         window = std::make_unique<TMainFrm>(temp / "home", std::vector<std::string>{}, services);
     }
 
     void Trigger(const char* command) { Child<QAction>(window.get(), command)->trigger(); }
+
+    // Connect through the directory, typing the entry; true when connected.
+    bool ConnectTo(const QString& entry = "Office 0123") {
+        WhenModal("NumeroFrm", [entry](QWidget* directory) {
+            Type(directory, entry);
+            Child<QPushButton>(directory, "OkBtn")->click();
+        });
+        Trigger("Connect1");
+        return window->Modem().Connected() && messages.Texts().back() == kConnected;
+    }
 
     std::map<std::string, bool> MenuStates() {
         std::map<std::string, bool> states;
@@ -97,7 +120,38 @@ protected:
     TScriptedMessages messages;
     std::unique_ptr<TVortanSim> sim;
     std::unique_ptr<TMainFrm> window;
+    fs::path importFile;
 };
+
+// Closes any modal window that comes up, remembering its name: a command
+// that should show none fails its test instead of waiting on it.
+class TModalSentry {
+public:
+    TModalSentry() {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                shown.push_back(modal->objectName().toStdString());
+                modal->close();
+            }
+        });
+        timer_.start();
+    }
+
+    std::vector<std::string> shown;
+
+private:
+    QTimer timer_;
+};
+
+// Runs the window's events until the condition holds or the time is up.
+bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
 
 const std::map<std::string, bool> kDisconnectedMenu{
     {"Connect1", true}, {"Disconnect1", false},    {"Viewsequence1", false},
@@ -177,6 +231,38 @@ TEST_F(PhoneDirectoryWindow, AFileThatCannotBeWrittenIsNamed) {
     EXPECT_EQ(Number(&window), "0123") << "the number is still there to dial";
 }
 
+// A directory file that cannot be read is said once and left alone (Save
+// and Delete off); one that cannot be written is said once however much is
+// typed.
+TEST_F(PhoneDirectoryWindow, AFileProblemIsToldOnceWhileTyping) {
+    struct TCase {
+        const char* what;
+        bool unreadable;
+    };
+    for (const TCase& c : {TCase{"cannot be read", true}, TCase{"cannot be written", false}}) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(File());
+        messages.shown.clear();
+        if (c.unreadable)
+            fs::create_directory(File());
+        else
+            WriteText(File(), "Base 1\r\n");
+        TNumeroFrm window(temp.Path(), messages, nullptr);
+        {
+            TFileSizeLimit limit(4);
+            window.Load("");
+            for (const char* text : {"O", "Of", "Office", "Office 0", "Office 01"})
+                Type(&window, text);
+        }
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].Kind, "error");
+        EXPECT_NE(messages.shown[0].Text.find(File().string()), std::string::npos);
+        EXPECT_EQ(Child<QPushButton>(&window, "SauverBtn")->isEnabled(), !c.unreadable);
+        EXPECT_EQ(Child<QPushButton>(&window, "EffacerBtn")->isEnabled(), !c.unreadable);
+        EXPECT_EQ(Number(&window), "01");
+    }
+}
+
 TEST_F(ModemWindow, ConnectViewStartDeleteDisconnectAndConnectAgain) {
     EXPECT_EQ(MenuStates(), kDisconnectedMenu);
 
@@ -241,4 +327,160 @@ TEST_F(ModemWindow, CancelInTheDirectoryDialsNothing) {
     EXPECT_EQ(MenuStates(), kDisconnectedMenu);
     EXPECT_FALSE(window->Modem().Connected());
     EXPECT_TRUE(sim->Events().empty());
+}
+
+// The session's call holds the port: an upload would point it at the local
+// instrument, drop the call unsaid and leave the modem's commands talking
+// to the wrong instrument. It is refused until Disconnect.
+TEST_F(ModemWindow, AnUploadWaitsForTheModemToDisconnect) {
+    importFile = temp / "north.sqx";
+    ASSERT_TRUE(WriteSequenceFile(importFile, *SurveyLine("NORTH", 24, 40)).Ok());
+    window->ImportSeqBtnClick();
+    ASSERT_EQ(window->Set().Count(), 1);
+    ASSERT_TRUE(ConnectTo());
+    const std::size_t events = sim->Events().size();
+
+    for (const char* upload : {"VortanZentilT5T6", "VortanTamsaKor1"}) {
+        SCOPED_TRACE(upload);
+        TModalSentry sentry;
+        Trigger(upload);
+        EXPECT_EQ(messages.Texts().back(), kModemHoldsPort);
+        EXPECT_TRUE(sentry.shown.empty()) << sentry.shown.front();
+        EXPECT_EQ(window->Port()->GetState(), 3) << "still on the modem's port";
+        EXPECT_EQ(MenuStates(), kConnectedMenu);
+    }
+    EXPECT_EQ(sim->Events().size(), events) << "the remote instrument saw nothing";
+
+    InChooser([](QWidget* chooser, QListWidget* list) {
+        EXPECT_EQ(list->count(), 2) << "the session still reaches the remote instrument";
+        Child<QPushButton>(chooser, "QuitBtn")->click();
+    });
+    Trigger("Viewsequence1");
+    Trigger("Disconnect1");
+    EXPECT_EQ(MenuStates(), kDisconnectedMenu);
+}
+
+// With USB in force the one port object is the USB link, which has no
+// modem behind it.
+TEST_F(ModemWindow, ConnectIsRefusedWhileTheInstrumentPortIsUsb) {
+    TSettingsFolder::Store("PortNumVortan", 5);
+    MakeWindow();
+    TModalSentry sentry;
+    Trigger("Connect1");
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{kModemNeedsSerialPort});
+    EXPECT_TRUE(sentry.shown.empty()) << "no directory, no connect message";
+    EXPECT_EQ(MenuStates(), kDisconnectedMenu);
+    EXPECT_TRUE(sim->Events().empty());
+}
+
+// Stop, or closing the window, during each modem command while it waits
+// on a remote instrument whose call has just dropped (the carrier goes as
+// the command begins; for Start and Delete, once a line is chosen).
+class ModemCommandInterrupted : public ModemWindow {
+protected:
+    struct TCase {
+        const char* command;
+        bool connectFirst;
+        bool pickLine;
+        std::map<std::string, bool> menuAfter;
+    };
+    static std::vector<TCase> Cases() {
+        return {{"Connect1", false, false, kDisconnectedMenu},
+                {"Viewsequence1", true, false, kConnectedMenu},
+                {"Startsequence1", true, true, kConnectedMenu},
+                {"Deletesequence1", true, true, kConnectedMenu},
+                {"Disconnect1", true, false, kDisconnectedMenu}};
+    }
+
+    long Drops() const {
+        const TSimEvents events = sim->Events();
+        return std::count(events.begin(), events.end(), "no carrier");
+    }
+
+    // Runs the command with the call dropping under it, and does `act`
+    // (Stop, or close) once the instrument is gone. Returns how long the
+    // command took to end after that, in ms (-1: never acted).
+    qint64 RunInterrupted(const TCase& c, std::function<void()> act) {
+        if (c.connectFirst && !ConnectTo()) {
+            ADD_FAILURE() << "not connected";
+            return -1;
+        }
+        const long drops = Drops();
+        if (c.pickLine) {
+            InChooser([this](QWidget* chooser, QListWidget* list) {
+                sim->HangUpAfter(0);
+                list->setCurrentRow(0);
+                Child<QPushButton>(chooser, "OkBtn")->click();
+            });
+        } else {
+            sim->HangUpAfter(0);
+            if (!c.connectFirst)
+                WhenModal("NumeroFrm", [](QWidget* directory) {
+                    Type(directory, "Office 0123");
+                    Child<QPushButton>(directory, "OkBtn")->click();
+                });
+        }
+        QElapsedTimer actedAt;
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!window->LinkCommandRunning() || Drops() == drops) return;
+            watch.stop();
+            actedAt.start();
+            act();
+        });
+        watch.start();
+        Trigger(c.command);
+        return actedAt.isValid() ? actedAt.elapsed() : -1;
+    }
+};
+
+TEST_F(ModemCommandInterrupted, StopEndsEachCommandAndTheWindowGoesOn) {
+    for (const TCase& c : Cases()) {
+        SCOPED_TRACE(c.command);
+        window->show();
+        const qint64 toEnd = RunInterrupted(
+            c, [this] { Child<QToolButton>(window.get(), "StopUpLoadBtn")->click(); });
+
+        ASSERT_GE(toEnd, 0) << "the command never waited on the dropped call";
+        EXPECT_LT(toEnd, 5000) << "a hang guard only";
+        EXPECT_FALSE(Child<QToolButton>(window.get(), "StopUpLoadBtn")->isEnabled());
+        EXPECT_TRUE(window->menuBar()->isEnabled());
+        EXPECT_EQ(window->Port()->GetState(), 0) << "the call is down";
+        EXPECT_EQ(MenuStates(), c.menuAfter);
+        const std::vector<std::string> told = messages.Texts();
+        if (!c.connectFirst) {
+            EXPECT_EQ(std::count(told.begin(), told.end(), kConnected), 0);
+        }
+
+        // The session ends as ever and a new call reaches the instrument.
+        if (window->Modem().Connected()) Trigger("Disconnect1");
+        EXPECT_EQ(MenuStates(), kDisconnectedMenu);
+        ASSERT_TRUE(ConnectTo()) << messages.Texts().back();
+        InChooser([](QWidget* chooser, QListWidget* list) {
+            EXPECT_EQ(list->count(), 2);
+            Child<QPushButton>(chooser, "QuitBtn")->click();
+        });
+        Trigger("Viewsequence1");
+        Trigger("Disconnect1");
+        messages.shown.clear();
+    }
+}
+
+TEST_F(ModemCommandInterrupted, ClosingDuringEachCommandClosesOnceItEnds) {
+    for (const TCase& c : Cases()) {
+        SCOPED_TRACE(c.command);
+        MakeWindow();
+        window->show();
+        const qint64 toEnd = RunInterrupted(c, [this] {
+            window->close();
+            EXPECT_TRUE(window->isVisible()) << "the command keeps its port until it ends";
+        });
+
+        ASSERT_GE(toEnd, 0) << "the command never waited on the dropped call";
+        EXPECT_LT(toEnd, 5000) << "a hang guard only";
+        EXPECT_TRUE(WaitFor([&] { return !window->isVisible(); }, 3000)) << "closed once it ended";
+        EXPECT_EQ(window->Port(), nullptr) << "the port closed with the window";
+        messages.shown.clear();
+    }
 }

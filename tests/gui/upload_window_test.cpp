@@ -221,7 +221,7 @@ TEST_F(UploadWindow, MultiChannelUploadStoresOrSaysWhyNot) {
     TSimFaults full;
     full.MemoryFull = true;
     TSimFaults refusing;
-    refusing.RefuseCommands = {172};
+    refusing.RefusedCommands = {172};
     const TCase cases[] = {
         {"stored", {}, {"EAST correctly loaded  On Memory 1"}, true},
         {"memory full", full, {kMemoryFull}, true},
@@ -251,7 +251,7 @@ TEST_F(UploadWindow, MultiChannelUploadStoresOrSaysWhyNot) {
         ASSERT_GE(texts.size(), c.lastTold.size());
         EXPECT_EQ(std::vector<std::string>(texts.end() - c.lastTold.size(), texts.end()),
                   c.lastTold);
-        const bool stored = c.faults.RefuseCommands.empty() && !c.faults.MemoryFull;
+        const bool stored = c.faults.RefusedCommands.empty() && !c.faults.MemoryFull;
         if (stored) {
             EXPECT_EQ(ReceivedImages(*sim, 1),
                       std::vector<Bytes>{MultiChannelBytes(line, 1, options.VersionWord)});

@@ -227,18 +227,20 @@ TEST(VortanSimCommands, RefusedPhasesAreRepeatedUntilTheCommandIsTaken) {
     EXPECT_THAT(sim.Events(), ElementsAre("answer 255", "answer 255", "answer 255", "command 35"));
 }
 
-// A refused command gets neither its own answer nor 255: the instrument is
-// ready again at once, and takes the next command.
-TEST(VortanSimCommands, ARefusedCommandIsAnsweredZeroAndThePromptFollows) {
+// A refused command is answered 21 and not carried out; the instrument is
+// back at its prompt.
+TEST(VortanSimCommands, ARefusedCommandIsAnsweredWithTheRefusalByteAndThePrompt) {
     TSimOptions options;
-    options.Faults.RefuseCommands = {172};
+    options.Stored = {"FIRST"};
+    options.Faults.RefusedCommands = {40};
     TVortanSim sim(options);
     TRawClient line(sim.Path());
 
-    EXPECT_EQ(CommandPhase(line, 172), 0);
+    EXPECT_EQ(CommandPhase(line, 40), 21);
     EXPECT_EQ(line.Read(2), Bytes(":>"));
-    EXPECT_EQ(CommandPhase(line, 35), 35);
-    EXPECT_THAT(sim.Events(), ElementsAre("command 172 refused", "command 35"));
+    EXPECT_EQ(CommandPhase(line, 35), 35); // ready for the next one at once
+    EXPECT_THAT(sim.Events(), ElementsAre("command 40 refused", "command 35"));
+    EXPECT_EQ(sim.StoredNames(), std::vector<std::string>{"  1 FIRST"});
 }
 
 TBytes SingleChannelHeader(uint16_t records, const std::string& name) {
