@@ -40,9 +40,6 @@ public:
     // n when it is a node of the working copy, else the next node above it;
     // -1 when no node follows.
     int NodeAtOrAfter(int n) const;
-    // n when it is a node of the working copy, else the next node below it;
-    // -1 when none lies below.
-    int NodeAtOrBefore(int n) const;
     // The user picked the previous sequence; false (nothing changed) when it
     // offers no roll-along start.
     bool SequenceListBoxChange(const TSequence& previous);
@@ -78,6 +75,9 @@ private:
     void OfferFirstElectrodes(int lowest, int highest);
     void ChooseFirstElectrode(int typed);
     void OfferRollAlongStarts();
+    // n when it is a node of the working copy, else the next node below it;
+    // -1 when none lies below.
+    int NodeAtOrBefore(int n) const;
     int SharedElectrodes(int first) const;
     void ShowCoordinatesOf(int electrode);
     void PlaceRollStartAt(const TElectrode& target);
