@@ -79,6 +79,7 @@ int Plot(const TPlotOptions& o, std::ostream& out, std::ostream& err) {
     } drawing(err, "plot");
     drawing.SetSubject(DisplayText(s.Title()));
     TChartModelSink chart(o.View);
+    chart.DescribeSequence(s);
     DrawSequence(s, chart, drawing);
     if (drawing.told > 0) throw TAlreadyShown();
 

@@ -60,6 +60,8 @@ void TChartModel::AddPoint(int seriesNo, int colourCode, float x, float y, const
     ++pointCount_;
     const float key = x + 0.0f; // -0 and +0 are the same abscissa
     const TChartColour colour = OverlapColour(series, key, ColourOfCode(colourCode));
+    if (std::find(colours_.begin(), colours_.end(), colour) == colours_.end())
+        colours_.push_back(colour);
     series.Points.push_back({x, y, colour, label});
     series.Abscissas.insert(key);
     bounds_ = {std::min(bounds_.MinX, x), std::max(bounds_.MaxX, x), std::min(bounds_.MinY, y),
@@ -67,8 +69,17 @@ void TChartModel::AddPoint(int seriesNo, int colourCode, float x, float y, const
     title_ = "#" + std::to_string(pointCount_);
 }
 
+std::vector<TLegendEntry> TChartModel::Legend() const {
+    std::vector<TLegendEntry> shown;
+    for (const TLegendEntry& entry : key_.Legend)
+        if (std::find(colours_.begin(), colours_.end(), entry.Colour) != colours_.end())
+            shown.push_back(entry);
+    return shown;
+}
+
 void TChartModel::Clear() {
     series_.clear();
+    colours_.clear();
     pointCount_ = 0;
     title_.clear();
     bounds_ = EmptyBounds();

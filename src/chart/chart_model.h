@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 struct TChartColour {
@@ -49,6 +50,21 @@ struct TChartSeries {
     std::unordered_set<float> Abscissas;
 };
 
+// One colour of the chart and what it stands for.
+struct TLegendEntry {
+    TChartColour Colour;
+    std::string Text;
+    friend bool operator==(const TLegendEntry&, const TLegendEntry&) = default;
+};
+
+// What the chart's axes and marker colours stand for.
+struct TChartKey {
+    std::string XTitle;
+    std::string YTitle;
+    // Every colour the drawing may use, in the order the legend shows them.
+    std::vector<TLegendEntry> Legend;
+};
+
 struct TChartBounds {
     float MinX;
     float MaxX;
@@ -68,6 +84,13 @@ public:
                   bool invertDepthAxis);
     void Clear();
 
+    // What the sequence being drawn shows on the axes and by each colour.
+    // Clear keeps it: a drawing clears the chart once its key is set.
+    void SetKey(TChartKey key) { key_ = std::move(key); }
+    const TChartKey& Key() const { return key_; }
+    // The key's entries whose colour some point has, in the key's order.
+    std::vector<TLegendEntry> Legend() const;
+
     const std::vector<TChartSeries>& Series() const { return series_; }
     int PointCount() const { return pointCount_; }
     const std::string& Title() const { return title_; }
@@ -83,6 +106,8 @@ private:
     std::string title_ = " ";
     bool depthAxisInverted_ = false;
     TChartBounds bounds_ = EmptyBounds();
+    TChartKey key_;
+    std::vector<TChartColour> colours_; // every colour some point has
 
     static TChartBounds EmptyBounds();
 };

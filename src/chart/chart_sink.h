@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chart_key.h"
 #include "chart_model.h"
 #include "model/generation.h"
 
@@ -15,6 +16,9 @@ public:
                   bool invertDepthAxis) override {
         model_.AddPoint(seriesNo, colourCode, x, y, label, invertDepthAxis);
     }
+
+    // Titles the axes and explains the colours for the sequence about to be drawn.
+    void DescribeSequence(const TSequence& s) { model_.SetKey(ChartKeyOf(s, view_)); }
 
     const TChartModel& Model() const { return model_; }
 

@@ -43,21 +43,96 @@ double WidestLabel(const QFontMetricsF& metrics, const std::vector<double>& tick
     return widest;
 }
 
+QString Text(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// Where each legend entry (its swatch and text) goes: left to right from the
+// band's top left, on as many rows as the band's width asks, as long as they
+// fit in the band's height; texts wider than the band are elided when
+// painted. Entries that do not fit are left out, so a small chart keeps its plot.
+std::vector<QRectF> LegendPlaces(const std::vector<TLegendEntry>& legend,
+                                 const QFontMetricsF& metrics, const QRectF& band, double scale) {
+    const double swatch = metrics.height();
+    const double spacing = 12 * scale;
+    std::vector<QRectF> places;
+    QPointF at = band.topLeft();
+    for (const TLegendEntry& entry : legend) {
+        const double width = std::min(
+            band.width(), swatch + 4 * scale + metrics.horizontalAdvance(Text(entry.Text)));
+        if (at.x() > band.left() && at.x() + width > band.right())
+            at = QPointF(band.left(), at.y() + metrics.height());
+        if (at.y() + metrics.height() > band.bottom() && !places.empty()) break;
+        places.emplace_back(at, QSizeF(width, metrics.height()));
+        at.rx() += width + spacing;
+    }
+    return places;
+}
+
+double LegendHeight(const std::vector<QRectF>& places) {
+    double bottom = 0;
+    for (const QRectF& place : places)
+        bottom = std::max(bottom, place.bottom());
+    return places.empty() ? 0 : bottom - places.front().top();
+}
+
 struct TLayout {
     QRectF Plot;
     QRectF Title;
+    QRectF XTitle;
+    QRectF YTitle; // before turning: its width runs along the plot's height
+    std::vector<QRectF> Legend;
 };
 
+// The legend shares the top band with the point count, which keeps room for
+// five digits at its right; the axis titles sit outside the tick labels.
 TLayout LayOut(const QRectF& area, const QFontMetricsF& metrics, const QFontMetricsF& titleMetrics,
-               const std::vector<double>& yTicks, double scale) {
+               const std::vector<double>& yTicks, const std::vector<TLegendEntry>& legend,
+               double scale) {
     const double gap = 6 * scale;
-    const double left = area.left() + gap + WidestLabel(metrics, yTicks) + gap;
-    const QRectF title(area.left(), area.top() + gap / 2, area.width() - gap,
-                       titleMetrics.height());
-    const double top = title.bottom() + gap;
-    const double bottom = area.bottom() - gap - metrics.height() - gap;
+    const double countWidth = titleMetrics.horizontalAdvance("#00000");
+    const QRectF band(area.left() + gap, area.top() + gap / 2,
+                      std::max(0.0, area.width() - 3 * gap - countWidth), area.height() / 4);
+    std::vector<QRectF> places = LegendPlaces(legend, metrics, band, scale);
+    const double bandHeight = std::max(titleMetrics.height(), LegendHeight(places));
+    const QRectF title(area.left(), band.top(), area.width() - gap, titleMetrics.height());
+    const double yTitleLeft = area.left() + gap;
+    const double left = yTitleLeft + metrics.height() + gap + WidestLabel(metrics, yTicks) + gap;
+    const double top = band.top() + bandHeight + gap;
+    const double xTitleTop = area.bottom() - gap - metrics.height();
+    const double bottom = xTitleTop - gap / 2 - metrics.height() - gap;
     const double right = area.right() - gap - metrics.horizontalAdvance("00000") / 2;
-    return {QRectF(QPointF(left, top), QPointF(right, bottom)), title};
+    const QRectF plot(QPointF(left, top), QPointF(right, bottom));
+    return {plot, title, QRectF(plot.left(), xTitleTop, plot.width(), metrics.height()),
+            QRectF(yTitleLeft, plot.top(), metrics.height(), plot.height()), std::move(places)};
+}
+
+void PaintAxisTitles(QPainter& painter, const TLayout& layout, const TChartKey& key) {
+    const QFontMetricsF metrics(painter.font());
+    painter.drawText(layout.XTitle, Qt::AlignCenter,
+                     metrics.elidedText(Text(key.XTitle), Qt::ElideRight, layout.XTitle.width()));
+    painter.save();
+    // Turned a quarter left, reading upward along the depth axis.
+    painter.translate(layout.YTitle.left(), layout.YTitle.bottom());
+    painter.rotate(-90);
+    const QRectF turned(0, 0, layout.YTitle.height(), layout.YTitle.width());
+    painter.drawText(turned, Qt::AlignCenter,
+                     metrics.elidedText(Text(key.YTitle), Qt::ElideRight, turned.width()));
+    painter.restore();
+}
+
+void PaintLegend(QPainter& painter, const std::vector<TLegendEntry>& legend,
+                 const std::vector<QRectF>& places, double scale) {
+    const QFontMetricsF metrics(painter.font());
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const QRectF& place = places[i];
+        const double side = metrics.height() * 0.6;
+        painter.setBrush(QtColour(legend[i].Colour));
+        painter.drawRect(QRectF(place.left(), place.center().y() - side / 2, side, side));
+        const QRectF text = place.adjusted(metrics.height() + 4 * scale, 0, 0, 0);
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                         metrics.elidedText(Text(legend[i].Text), Qt::ElideRight, text.width()));
+    }
 }
 
 void PaintXAxis(QPainter& painter, const TPlotMapping& mapping, const QRectF& plot,
@@ -166,7 +241,8 @@ TPlotMapping PaintChart(QPainter& painter, const QRectF& area, const TChartModel
     const QFontMetricsF metrics(font);
     const std::vector<double> xTicks = AxisTicks(window.X, XTickRoom(area, metrics));
     const std::vector<double> yTicks = AxisTicks(window.Y, YTickRoom(area, metrics));
-    const TLayout layout = LayOut(area, metrics, QFontMetricsF(titleFont), yTicks, scale);
+    const std::vector<TLegendEntry> legend = model.Legend();
+    const TLayout layout = LayOut(area, metrics, QFontMetricsF(titleFont), yTicks, legend, scale);
     const TPlotMapping mapping(window, layout.Plot.left(), layout.Plot.top(), layout.Plot.width(),
                                layout.Plot.height(), model.DepthAxisInverted());
 
@@ -183,6 +259,8 @@ TPlotMapping PaintChart(QPainter& painter, const QRectF& area, const TChartModel
     painter.drawLine(layout.Plot.topLeft(), layout.Plot.bottomLeft());
     PaintXAxis(painter, mapping, layout.Plot, xTicks, scale);
     PaintYAxis(painter, mapping, layout.Plot, yTicks, scale);
+    PaintAxisTitles(painter, layout, model.Key());
+    PaintLegend(painter, legend, layout.Legend, scale);
     painter.setClipRect(layout.Plot);
     for (const TChartSeries& series : model.Series())
         PaintSeries(painter, mapping, series, layout.Plot, scale);

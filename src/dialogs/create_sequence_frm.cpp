@@ -46,8 +46,13 @@ void TCreateSequenceFrm::DrawWhile(const std::function<void(TQuadripoleSink&)>& 
     show();
     generating_ = true;
     setEnabled(false);
-    TLiveChartSink chart(*tGraphReportFrame1_);
+    // The window opens on the empty chart of the new sequence, not on what
+    // showing it drew of the quadripoles being replaced.
+    tGraphReportFrame1_->DescribeSequence(sequence_);
+    tGraphReportFrame1_->ClearChart();
+    TLiveChartSink chart(*tGraphReportFrame1_, *this);
     work(chart);
+    chart.Finish();
     setEnabled(true);
     generating_ = false;
 }

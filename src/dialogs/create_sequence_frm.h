@@ -18,9 +18,10 @@ public:
     TCreateSequenceFrm(QWidget* parent, TSequence& s, TMessages& messages);
 
     // Shows the window, then fills the sequence's quadripole table drawing
-    // every quadripole on the chart as it is made. The window is disabled
-    // meanwhile and cannot be closed; when it was not shown yet it opens
-    // application-modal, so nothing else starts while events are handled. Returns what
+    // every quadripole on the chart as it is made, in batches of one
+    // displayed frame each. The window is disabled meanwhile and cannot be
+    // closed; when it was not shown yet it opens application-modal, so
+    // nothing else starts while events are handled. Returns what
     // GenerateQuadripoles does.
     bool Generate(bool continuation);
     // Runs work that draws through the given sink the same way, for the

@@ -1,5 +1,6 @@
 #include "graph_report_frame.h"
 
+#include "chart/chart_key.h"
 #include "chart/chart_texts.h"
 #include "chart/draw_sequence.h"
 #include "chart_area.h"
@@ -106,7 +107,13 @@ void TGraphReportFrame::ClearChart() {
 }
 
 void TGraphReportFrame::DrawSequence(const TSequence& s) {
+    DescribeSequence(s);
     ::DrawSequence(s, *this, *messages_);
+}
+
+void TGraphReportFrame::DescribeSequence(const TSequence& s) {
+    model_.SetKey(ChartKeyOf(s, currentView_));
+    chart_->ScheduleRepaint();
 }
 
 void TGraphReportFrame::SetToolButton7Action(QAction* action) {

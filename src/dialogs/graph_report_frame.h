@@ -33,6 +33,9 @@ public:
     void ClearChart() override;
     int CurrentView() const override { return currentView_; }
     void DrawSequence(const TSequence& s);
+    // Titles the axes and explains the colours for the sequence about to be
+    // drawn point by point; DrawSequence does it itself.
+    void DescribeSequence(const TSequence& s);
 
     // Where "Error on Quadripole" and file errors go; message boxes unless
     // the host or a test gives its own.

@@ -41,8 +41,10 @@ TElectrodesUsed::TElectrodesUsed(TSequence& given, TElectrodesUsedMode mode)
 
 void TElectrodesUsed::FormShow(const std::vector<std::string>& setNames) {
     const TCable& cable = working_->Cable;
-    firstRange_ = {cable.LowestNode(),
-                   cable.HighestNode() - FirstElectrodeMargin(working_->ArrayType)};
+    OfferFirstElectrodes(
+        cable.LowestNode(),
+        NodeAtOrBefore(cable.HighestNode() - FirstElectrodeMargin(working_->ArrayType)));
+    ChooseFirstElectrode(working_->FirstElectrode);
     firstElectrodeText_ = std::to_string(working_->FirstElectrode);
     ShowCoordinatesOf(working_->FirstElectrode);
     edit1Text_ = "0";
@@ -64,23 +66,59 @@ void TElectrodesUsed::ShowCoordinatesOf(int electrode) {
 
 void TElectrodesUsed::FirstElectrodeTxtChange(std::string_view text) {
     if (!loaded_) return;
-    // When no node follows in the table the first electrode stays as it was.
-    const int node = NodeAtOrAfter(firstRange_.Clamp(ParseInteger(text).value_or(firstRange_.Min)));
-    if (node >= 1) working_->FirstElectrode = node;
+    ChooseFirstElectrode(ParseInteger(text).value_or(firstRange_.Min));
     const int n = working_->FirstElectrode;
     firstElectrodeText_ = std::to_string(n);
     ShowCoordinatesOf(n);
     if (rollStart_ < kNoRollStart && mode_ != emMoveAlong)
-        overlappingText_ = std::to_string(rollStart_ - n + 1) + kOverlapSuffix;
+        overlappingText_ = std::to_string(SharedElectrodes(n)) + kOverlapSuffix;
     edit1Text_ = editX_;
 }
 
-// A number in a gap between segments moves up to the next node.
+// Both ends of the offered range are nodes (a number in a gap has no
+// electrode), so that the up-down never shows a number the working copy
+// does not use.
+void TElectrodesUsed::OfferFirstElectrodes(int lowest, int highest) {
+    firstRange_ = {lowest, std::max(lowest, highest)};
+}
+
+// A number in a gap between segments moves up to the next node; a gap at the
+// top of the range moves it down instead, since the range ends on a node.
+void TElectrodesUsed::ChooseFirstElectrode(int typed) {
+    const int n = firstRange_.Clamp(typed);
+    int node = NodeAtOrAfter(n);
+    if (node < 0 || node > firstRange_.Max) node = NodeAtOrBefore(n);
+    if (node >= 1 && node >= firstRange_.Min) {
+        working_->FirstElectrode = node;
+        return;
+    }
+    // No node is offered at all: the first electrode stays, and the range
+    // holds it so that the up-down shows it.
+    const int kept = working_->FirstElectrode;
+    firstRange_ = {std::min(firstRange_.Min, kept), std::max(firstRange_.Max, kept)};
+}
+
 int TElectrodesUsed::NodeAtOrAfter(int n) const {
     n = std::max(n, 1);
     while (n <= kMaxElectrodeNumber && working_->ElectrodeOf(n).Kind == ekAbsent)
         ++n;
     return n <= kMaxElectrodeNumber ? n : -1;
+}
+
+int TElectrodesUsed::NodeAtOrBefore(int n) const {
+    n = std::min(n, kMaxElectrodeNumber);
+    while (n >= 1 && working_->ElectrodeOf(n).Kind == ekAbsent)
+        --n;
+    return n >= 1 ? n : -1;
+}
+
+// The electrodes from the first one to the roll start are measured by both
+// sequences; a gap in the numbering holds none of them.
+int TElectrodesUsed::SharedElectrodes(int first) const {
+    int shared = 0;
+    for (int n = std::max(first, 1); n <= std::min(rollStart_, kMaxElectrodeNumber); ++n)
+        if (working_->ElectrodeOf(n).Kind != ekAbsent) ++shared;
+    return shared;
 }
 
 bool TElectrodesUsed::SequenceListBoxChange(const TSequence& previous) {
@@ -110,7 +148,7 @@ bool TElectrodesUsed::SequenceListBoxChange(const TSequence& previous) {
     firstElectrodeEnabled_ = true;
     if (mode_ == emRollAlong) {
         firstElectrodeText_ = std::to_string(rollStart_);
-        firstRange_ = {std::max(working_->Cable.LowestNode(), rollStart_ - 3), rollStart_ + 1};
+        OfferRollAlongStarts();
     } else {
         const TSegment* holding = previous.Cable.SegmentOf(working_->FirstElectrode);
         firstElectrodeText_ =
@@ -119,6 +157,21 @@ bool TElectrodesUsed::SequenceListBoxChange(const TSequence& previous) {
     FirstElectrodeTxtChange(firstElectrodeText_);
     okEnabled_ = true;
     return true;
+}
+
+// Up to three electrodes before the roll start, measured again, or the one
+// after it; counted in nodes, so that a gap in the numbering next to the roll
+// start still offers them.
+void TElectrodesUsed::OfferRollAlongStarts() {
+    int lowest = rollStart_;
+    for (int before = 0; before < 3; ++before) {
+        const int node = NodeAtOrBefore(lowest - 1);
+        if (node < 0) break;
+        lowest = node;
+    }
+    int highest = NodeAtOrAfter(rollStart_ + 1);
+    if (highest < 0) highest = NodeAtOrBefore(rollStart_ + 1);
+    OfferFirstElectrodes(std::max(working_->Cable.LowestNode(), lowest), highest);
 }
 
 // The new line continues the previous one's frame: its electrode at the roll

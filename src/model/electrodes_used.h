@@ -37,8 +37,8 @@ public:
     void FormShow(const std::vector<std::string>& setNames);
     // The user typed a first electrode number.
     void FirstElectrodeTxtChange(std::string_view text);
-    // What a typed first electrode n becomes: n when it is a node of the
-    // working copy, else the next node above it; -1 when no node follows.
+    // n when it is a node of the working copy, else the next node above it;
+    // -1 when no node follows.
     int NodeAtOrAfter(int n) const;
     // The user picked the previous sequence; false (nothing changed) when it
     // offers no roll-along start.
@@ -72,6 +72,13 @@ public:
     int HelpTopic() const { return mode_ == emCreate ? 1010 : 1011; }
 
 private:
+    void OfferFirstElectrodes(int lowest, int highest);
+    void ChooseFirstElectrode(int typed);
+    void OfferRollAlongStarts();
+    // n when it is a node of the working copy, else the next node below it;
+    // -1 when none lies below.
+    int NodeAtOrBefore(int n) const;
+    int SharedElectrodes(int first) const;
     void ShowCoordinatesOf(int electrode);
     void PlaceRollStartAt(const TElectrode& target);
     float OverlapDistance() const;

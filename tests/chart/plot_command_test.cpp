@@ -6,7 +6,9 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace {
 
@@ -74,6 +76,29 @@ TEST_F(PlotCommand, DrawsEachKindOfPictureWithoutADisplay) {
                   Path("l1.pdf") + "'"),
               0);
     EXPECT_TRUE(Text("l1.pdf").starts_with("%PDF"));
+}
+
+// The picture is the window's chart: the same axis titles and colour legend.
+TEST_F(PlotCommand, PictureCarriesTheAxisTitlesAndTheColourLegend) {
+    const struct {
+        const char* View;
+        std::vector<std::string> Texts;
+    } cases[] = {
+        {"2",
+         {"Distance along the line (m)", "Investigation depth (m)", "a = 5 m",
+          "Second length = 10 m"}},
+        {"4", {"X (m)", "Y (m)", "Segment Seg"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("--view ") + c.View);
+        ASSERT_EQ(Run("--from '" + Path("L1.sqx") + "' --view " + c.View + " --out '" +
+                      Path("l1.svg") + "' --quiet"),
+                  0)
+            << Text("stderr");
+        const std::string svg = Text("l1.svg");
+        for (const std::string& text : c.Texts)
+            EXPECT_NE(svg.find(text), std::string::npos) << text;
+    }
 }
 
 TEST_F(PlotCommand, RefusesBadArgumentsAndWritesNothing) {

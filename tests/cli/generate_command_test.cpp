@@ -486,8 +486,8 @@ TEST_F(GenerateCommand, FirstInAGapMovesUpToTheNextNodeAsTheDialogDoes) {
 }
 
 // The previous line (nodes 1-27, level 1) stops at electrode 24, X 115. The
-// new cable numbers 1-24 and 31-54: 21 to 25 are offered, 25 lies in the gap
-// and moves up to 31, at X 120 just across the joint.
+// new cable numbers 1-24 and 31-54: 21 to 31 are offered, 31 being the node
+// after 24 at X 120 just across the joint, where 25 to 30 move up to.
 TEST_F(GenerateCommand, RollAlongPastAGapInTheNumbering) {
     ASSERT_EQ(Run({"generate", "--segment", "S1:1-27:5", "--array", "dd", "--spacing", "5",
                    "--levels", "1", "--sqx", Path("first.sqx")}),
@@ -508,7 +508,7 @@ TEST_F(GenerateCommand, RollAlongPastAGapInTheNumbering) {
         EXPECT_EQ(*Columns(*next, 1).begin(), 12000);
     }
     EXPECT_EQ(Run(Generate({"--first", "32", "--sqx", Path("bad.sqx")}, gapped)), kExitUsage);
-    ExpectOneErrorLineNaming("or 31");
+    ExpectOneErrorLineNaming("from 21 to 31");
     EXPECT_FALSE(fs::exists(Path("bad.sqx")));
 }
 

@@ -1,3 +1,4 @@
+#include "dialogs/chart_area.h"
 #include "dialogs/create_sequence_frm.h"
 #include "dialogs/graph_report_frame.h"
 #include "model/generation.h"
@@ -11,7 +12,11 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -57,6 +62,68 @@ TEST_F(CreateSequenceTest, GenerationDrawsEveryQuadripoleWhileTheWindowStaysLive
     EXPECT_TRUE(frm->isVisible());
     EXPECT_TRUE(frm->isEnabled());
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// How many points the chart held at each of its paints.
+class TPaintLog : public QObject {
+public:
+    explicit TPaintLog(TCreateSequenceFrm& frm) : frm_(frm) {
+        frm.Chart()->Chart()->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            counts.push_back(frm_.Chart()->Model().PointCount());
+            onScreen.push_back(frm_.windowHandle() && frm_.windowHandle()->isExposed());
+        }
+        return false;
+    }
+    std::vector<int> counts;
+    std::vector<bool> onScreen;
+
+private:
+    TCreateSequenceFrm& frm_;
+};
+
+// 96 nodes, levels 1 to 16: 1368 quadripoles, the size of a common line.
+std::unique_ptr<TSequence> LongLine() {
+    return line_fixture::MakeLine(
+        {.segments = {{1, 96, 5.0f}}, .levels = {LevelRange(1, 16), 0, 0}});
+}
+
+// What the user watches after Create: the window on screen with its empty
+// chart before the first point, then the points appearing over many frames,
+// the last one showing them all. The frames are bounded, so that a full
+// table still draws in well under a second.
+TEST_F(CreateSequenceTest, GenerationIsWatchedAsThePointsAppear) {
+    const struct {
+        const char* Name;
+        std::unique_ptr<TSequence> (*Line)();
+        std::size_t FramesBetween; // at least, with neither none nor all points
+        std::size_t MaxPaints;
+    } cases[] = {
+        {"short_line", [] { return line_fixture::MakeLine({}); }, 2, 8},
+        // fewer on a slow machine, whose frames reach the watched time sooner
+        {"long_line", LongLine, 6, 30},
+        {"full_table", FullLine, 10, 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto s = c.Line();
+        const auto frm = Make(*s);
+        const TPaintLog paints(*frm);
+        frm->Generate(false);
+        const int total = s->NbQuadripole;
+        ASSERT_FALSE(paints.counts.empty());
+        EXPECT_EQ(paints.counts.front(), 0) << "painted before the first point";
+        EXPECT_EQ(paints.counts.back(), total) << "the last frame shows every point";
+        EXPECT_TRUE(std::is_sorted(paints.counts.begin(), paints.counts.end()));
+        std::set<int> between(paints.counts.begin(), paints.counts.end());
+        between.erase(0);
+        between.erase(total);
+        EXPECT_GE(between.size(), c.FramesBetween);
+        EXPECT_LE(paints.counts.size(), c.MaxPaints);
+        EXPECT_EQ(std::count(paints.onScreen.begin(), paints.onScreen.end(), false), 0);
+    }
 }
 
 TEST_F(CreateSequenceTest, ShowingDrawsTheSequenceInTheLevelView) {

@@ -18,8 +18,11 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <memory>
 #include <ostream>
+#include <string>
+#include <utility>
 
 // Readable failures for texts read from the controls.
 void PrintTo(const QString& text, std::ostream* os) {
@@ -31,18 +34,24 @@ namespace {
 const char* const kPrevious = "Line A";
 const char* const kNeverLaidOut = "Imported";
 
-// Two segments of 24 nodes, 5 apart, the second numbered from secondFirst.
-TCable MakeCable(int secondFirst) {
+// Segments of nodes first to last, 5 apart.
+TCable MakeCable(std::initializer_list<std::pair<int, int>> nodes) {
     TCable cable("Line");
-    for (auto [name, first] : {std::pair{"S1", 1}, std::pair{"S2", secondFirst}}) {
+    int index = 0;
+    for (auto [first, last] : nodes) {
         TSegment segment;
-        segment.SetName(name);
+        segment.SetName("S" + std::to_string(++index));
         segment.FirstNode = static_cast<int16_t>(first);
-        segment.LastNode = static_cast<int16_t>(first + 23);
+        segment.LastNode = static_cast<int16_t>(last);
         segment.NodeSpacing = 5;
         cable.Append(segment);
     }
     return cable;
+}
+
+// Two segments of 24 nodes, the second numbered from secondFirst.
+TCable MakeCable(int secondFirst) {
+    return MakeCable({{1, 24}, {secondFirst, secondFirst + 23}});
 }
 
 const TCable kLine48 = MakeCable(25);
@@ -208,6 +217,52 @@ TEST(FirstLastNodeFrm, TypingAFirstElectrodeShowsItsCoordinates) {
         EXPECT_EQ(TextOf(frm, "EditX"), c.EditX);
         EXPECT_EQ(TextOf(frm, "EditY"), "20.00");
         EXPECT_EQ(TextOf(frm, "EditZ"), "3.00");
+    }
+}
+
+struct TShownCase {
+    const char* Name;
+    TCable Cable;
+    int ArrayType;
+    int Stored;        // the record's first electrode when the dialog opens
+    const char* Typed; // nullptr: nothing typed
+    int Steps;         // then the up-down's arrows, up when positive
+    const char* First;
+    bool RollAlong = false; // after a line on nodes 1-27 that stops at 24
+};
+
+// The up-down shows the electrode OK stores, wherever the number falls.
+TEST(FirstLastNodeFrm, ShownFirstElectrodeIsTheOneStored) {
+    const TCable topGap = MakeCable({{1, 20}, {24, 26}}); // dipole-dipole up to 20
+    const TShownCase cases[] = {
+        {"stored_above_the_margin", kLine48, atDipoleDipole, 46, nullptr, 0, "44"},
+        {"stored_above_the_margin_pole_pole", kLine48, atPolePole, 48, nullptr, 0, "46"},
+        {"stored_in_a_gap", kGapped, atDipoleDipole, 27, nullptr, 0, "31"},
+        {"stored_in_the_gap_at_the_top", topGap, atDipoleDipole, 22, nullptr, 0, "20"},
+        {"typed_in_a_gap", kGapped, atDipoleDipole, 1, "27", 0, "31"},
+        {"stepped_into_a_gap", kGapped, atDipoleDipole, 24, nullptr, 1, "31"},
+        // the highest offered is the last node below the gap: up wraps round
+        {"stepped_past_the_top", topGap, atDipoleDipole, 20, nullptr, 1, "1"},
+        {"stepped_down_to_the_top", topGap, atDipoleDipole, 1, nullptr, -1, "20"},
+        {"roll_along_one_after_across_the_gap", kGapped, atDipoleDipole, 1, "25", 0, "31", true},
+        {"roll_along_stepped_across_the_gap", kGapped, atDipoleDipole, 1, nullptr, 1, "31", true},
+    };
+    for (const TShownCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSequenceSet set;
+        set.Add(Generated(MakeCable({{1, 27}}), 27), kPrevious);
+        TScriptedMessages messages;
+        auto given = NewSequence(c.Cable, c.ArrayType);
+        given->FirstElectrode = c.Stored;
+        TFirstLastNodeFrm frm(*given, c.RollAlong ? emRollAlong : emCreate, set, messages, nullptr);
+        if (c.RollAlong) ChoosePrevious(frm, kPrevious);
+        if (c.Typed) TypeNumber(frm, "FirstElectrodeUD", c.Typed);
+        Find<QSpinBox>(frm, "FirstElectrodeUD")->stepBy(c.Steps);
+        EXPECT_EQ(TextOf(frm, "FirstElectrodeTxt"), c.First);
+
+        Find<QPushButton>(frm, "OkBtn")->click();
+        EXPECT_EQ(frm.result(), QDialog::Accepted);
+        EXPECT_EQ(given->FirstElectrode, QString(c.First).toInt());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "dialogs/chart_area.h"
 #include "dialogs/graph_report_frame.h"
+#include "model/generation.h"
 #include "model/line_fixture.h"
 #include "support/scripted_messages.h"
 #include "support/temp_folder.h"
@@ -18,6 +19,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <regex>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -109,6 +112,51 @@ TEST_F(GraphReportFrameTest, PointsAreDrawnWhereTheModelPutsThemInTheirColours) 
     EXPECT_EQ(image.pixelColor(PixelOf(100, 4)), QColor(255, 0, 255));
     EXPECT_LT(PixelOf(0, 1).y(), PixelOf(50, 8).y()) << "depths grow downward";
     EXPECT_EQ(image.pixelColor(PixelOf(25, 5)), QColor(Qt::white));
+}
+
+// The axes carry their titles and the colours their meaning, on screen as in
+// every picture saved: the view drawn decides them.
+TEST_F(GraphReportFrameTest, DrawnSequenceShowsAxisTitlesAndTheColourLegend) {
+    // level 4 of a and level 2 of the second length overlap
+    auto s = line_fixture::MakeLine({.spacing = {5, 10, 0}, .levels = {0b1111, 0b11, 0}});
+    GenerateQuadripoles(*s, false);
+    const struct {
+        int View;
+        std::vector<const char*> Texts;
+    } cases[] = {
+        {0,
+         {"Distance along the line (m)", "Pseudo-depth (m)", "a = 5 m", "Second length = 10 m",
+          "Overlap: same shape and X as an earlier point"}},
+        {2, {"Distance along the line (m)", "Geometric factor |K| (m)", "a = 5 m"}},
+        {3, {"X (m)", "Y (m)", "Segment Seg"}},
+    };
+    TTempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE("view " + std::to_string(c.View));
+        Child<QComboBox>("ComboBox1")->setCurrentIndex(c.View);
+        frame.DrawSequence(*s);
+        const auto path = folder.Path() / "chart.svg";
+        ASSERT_TRUE(frame.SaveImage(path));
+        QFile file(QString::fromStdString(path.string()));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString svg = QString::fromUtf8(file.readAll());
+        for (const char* text : c.Texts)
+            EXPECT_TRUE(svg.contains(QString(text).toHtmlEscaped())) << text;
+    }
+}
+
+// A legend too long for a small chart gives up entries, not the plot.
+TEST_F(GraphReportFrameTest, SmallChartKeepsItsPlotUnderTheLegend) {
+    auto s = line_fixture::MakeLine({.spacing = {5, 10, 0}, .levels = {0b1111, 0b11, 0}});
+    GenerateQuadripoles(*s, false);
+    frame.DrawSequence(*s);
+    ASSERT_GE(frame.Model().Legend().size(), 3u);
+    frame.resize(frame.minimumSizeHint());
+    Rendered();
+    const TPlotMapping mapping = Chart()->Mapping();
+    const TDataWindow shown = Chart()->ShownWindow();
+    const double plotHeight = mapping.PixelY(shown.Y.Max) - mapping.PixelY(shown.Y.Min);
+    EXPECT_GT(plotHeight, Chart()->height() / 3.0);
 }
 
 TEST_F(GraphReportFrameTest, CableViewAxisIsNotInverted) {

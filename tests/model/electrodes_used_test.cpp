@@ -163,9 +163,12 @@ INSTANTIATE_TEST_SUITE_P(
                       TRangeCase{"wenner", kLine48, atWenner, 1, 45, 48},
                       // the span from the lowest to the highest node, gap included
                       TRangeCase{"gapped_cable", kGapped, atDipoleDipole, 11, 56, 50},
-                      // nodes above 1999 have no electrode to count
+                      // nodes above 1999 have no electrode to count or to start from
                       TRangeCase{"nodes_past_the_table", MakeCable({{"S1", 1, 2100}}),
-                                 atDipoleDipole, 1, 2096, 1999}),
+                                 atDipoleDipole, 1, 1999, 1999},
+                      // 22 lies in the gap: the highest first electrode is the node below
+                      TRangeCase{"gap_at_the_top", MakeCable({{"S1", 1, 20}, {"S2", 24, 26}}),
+                                 atDipoleDipole, 1, 20, 26}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // ---------------------------------------------------------------------------
@@ -211,21 +214,53 @@ TEST(ElectrodesUsedFirstElectrode, IgnoredUntilTheDialogIsShown) {
     EXPECT_EQ(dialog.FirstElectrodeText(), "");
 }
 
-// A segment reaching past the electrode table: a number with no node at or
-// above it leaves the first electrode as it was.
-TEST(ElectrodesUsedFirstElectrode, NoNodeAtOrAboveKeepsThePreviousOne) {
-    const TCable cable = MakeCable({{"S1", 1, 48}, {"Far", 1995, 2100}});
-    auto given = NewSequence(cable);
-    TElectrodesUsed dialog(*given, emCreate);
-    dialog.FormShow({});
-    ASSERT_EQ(dialog.FirstElectrodeRange().Max, 2096);
+// What the up-down shows is what OK stores, whether the number comes from
+// the record or is typed: a number in a gap moves up to the next node, but
+// never past the highest first electrode offered.
+struct TShownCase {
+    const char* Name;
+    TCable Cable;
+    int ArrayType;
+    int Stored;        // the record's first electrode when the dialog opens
+    const char* Typed; // nullptr: nothing typed
+    int First;
+};
 
-    dialog.FirstElectrodeTxtChange("1997");
-    EXPECT_EQ(dialog.WorkingCopy().FirstElectrode, 1997);
-    dialog.FirstElectrodeTxtChange("10");
-    dialog.FirstElectrodeTxtChange("2000");
-    EXPECT_EQ(dialog.WorkingCopy().FirstElectrode, 10);
-    EXPECT_EQ(dialog.FirstElectrodeText(), "10");
+TEST(ElectrodesUsedFirstElectrode, ShownIsWhatTheRecordGets) {
+    const TCable gapped = MakeCable({{"S1", 1, 24}, {"S2", 31, 54}});
+    const TCable topGap = MakeCable({{"S1", 1, 20}, {"S2", 24, 26}}); // dipole-dipole up to 20
+    const TCable pastTable = MakeCable({{"S1", 1, 48}, {"Far", 1995, 2100}});
+    const TShownCase cases[] = {
+        {"stored_above_the_margin", kLine48, atDipoleDipole, 46, nullptr, 44},
+        {"stored_above_the_margin_pole_pole", kLine48, atPolePole, 48, nullptr, 46},
+        {"stored_in_a_gap", gapped, atDipoleDipole, 27, nullptr, 31},
+        {"stored_in_the_gap_at_the_top", topGap, atDipoleDipole, 22, nullptr, 20},
+        {"stored_in_the_last_segment", topGap, atDipoleDipole, 25, nullptr, 20},
+        {"typed_in_a_gap", gapped, atDipoleDipole, 1, "27", 31},
+        {"typed_in_the_gap_at_the_top", topGap, atDipoleDipole, 1, "22", 20},
+        {"typed_past_the_margin", topGap, atDipoleDipole, 1, "26", 20},
+        {"typed_past_the_margin_pole_pole", MakeCable({{"S1", 1, 20}, {"S2", 22, 23}}), atPolePole,
+         1, "21", 20},
+        {"typed_past_the_electrode_table", pastTable, atDipoleDipole, 10, "2000", 1999},
+        {"typed_below_the_table_end", pastTable, atDipoleDipole, 10, "1997", 1997},
+    };
+    for (const TShownCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto given = NewSequence(c.Cable, c.ArrayType);
+        given->FirstElectrode = c.Stored;
+        TElectrodesUsed dialog(*given, emCreate);
+        dialog.FormShow({});
+        if (c.Typed) dialog.FirstElectrodeTxtChange(c.Typed);
+        // what the up-down shows: the text, kept within its range
+        const TSpinRange range = dialog.FirstElectrodeRange();
+        const int shown = range.Clamp(std::stoi(dialog.FirstElectrodeText()));
+        EXPECT_EQ(shown, c.First);
+        EXPECT_EQ(dialog.WorkingCopy().FirstElectrode, c.First);
+
+        ASSERT_EQ(dialog.OkBtnClick(), "");
+        EXPECT_EQ(given->FirstElectrode, c.First);
+        EXPECT_NE(given->Electrodes[c.First].Kind, ekAbsent);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -305,10 +340,12 @@ TEST(ElectrodesUsedRollAlong, GapInTheNumberingLowersTheLimitByTheDistance) {
         const char* Typed;
         int First;
         float Limit; // the previous line's last column is at 115
+        int Shared;
     } cases[] = {
-        {"24", 24, 115},
-        {"22", 22, 105}, // two columns measured again
-        {"25", 31, 120}, // the gap moves it up to 31, the next column on the ground
+        {"24", 24, 115, 1},
+        {"22", 22, 105, 3}, // two columns measured again
+        {"25", 31, 120, 0}, // the gap moves it up to 31, the next column on the ground
+        {"28", 31, 120, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("typed ") + c.Typed);
@@ -316,10 +353,12 @@ TEST(ElectrodesUsedRollAlong, GapInTheNumberingLowersTheLimitByTheDistance) {
         TElectrodesUsed dialog(*given, emRollAlong);
         dialog.FormShow({"P"});
         ASSERT_TRUE(dialog.SequenceListBoxChange(*previous));
+        // the one after the roll start is 31, across the gap
         ASSERT_EQ(dialog.FirstElectrodeRange().Min, 21);
-        ASSERT_EQ(dialog.FirstElectrodeRange().Max, 25);
-        EXPECT_EQ(dialog.NodeAtOrAfter(25), 31);
+        ASSERT_EQ(dialog.FirstElectrodeRange().Max, 31);
         dialog.FirstElectrodeTxtChange(c.Typed);
+        EXPECT_EQ(dialog.FirstElectrodeText(), std::to_string(c.First));
+        EXPECT_EQ(dialog.OverlappingText(), Overlap(c.Shared));
 
         ASSERT_EQ(dialog.OkBtnClick(), "");
         EXPECT_EQ(given->FirstElectrode, c.First);
@@ -329,6 +368,42 @@ TEST(ElectrodesUsedRollAlong, GapInTheNumberingLowersTheLimitByTheDistance) {
         GenerateQuadripoles(*given, true);
         ASSERT_GT(given->NbQuadripole, 0);
         EXPECT_EQ(given->Electrodes[given->Quadripoles[0].A].X, c.Limit);
+    }
+}
+
+// The previous line on nodes 1-24 and 31-54 stops at 31, just across the
+// gap: the three electrodes before it are 22, 23 and 24, at X 105 to 115.
+TEST(ElectrodesUsedRollAlong, GapBeforeTheRollStartStillOffersThreeElectrodesBefore) {
+    const TCable gapped = MakeCable({{"S1", 1, 24}, {"S2", 31, 54}});
+    auto previous = Previous(gapped, 28, 0);
+    ASSERT_EQ(RollAlongStart(*previous), 31);
+    ASSERT_EQ(previous->Electrodes[31].X, 120);
+    const struct {
+        const char* Typed;
+        int First;
+        int Shared;
+        float Limit;
+    } cases[] = {
+        {"31", 31, 1, 120}, {"24", 24, 2, 115},
+        {"22", 22, 4, 105}, {"28", 31, 1, 120}, // in the gap
+        {"10", 22, 4, 105},                     // below the range
+        {"32", 32, 0, 125},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("typed ") + c.Typed);
+        auto given = NewSequence(gapped);
+        TElectrodesUsed dialog(*given, emRollAlong);
+        dialog.FormShow({"P"});
+        ASSERT_TRUE(dialog.SequenceListBoxChange(*previous));
+        ASSERT_EQ(dialog.FirstElectrodeRange().Min, 22);
+        ASSERT_EQ(dialog.FirstElectrodeRange().Max, 32);
+        dialog.FirstElectrodeTxtChange(c.Typed);
+        EXPECT_EQ(dialog.FirstElectrodeText(), std::to_string(c.First));
+        EXPECT_EQ(dialog.OverlappingText(), Overlap(c.Shared));
+
+        ASSERT_EQ(dialog.OkBtnClick(), "");
+        EXPECT_EQ(given->FirstElectrode, c.First);
+        EXPECT_EQ(given->RollLimitX[0], c.Limit);
     }
 }
 
