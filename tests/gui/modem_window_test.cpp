@@ -11,6 +11,7 @@
 #include "support/modal.h"
 #include "support/scripted_messages.h"
 #include "support/temp_folder.h"
+#include "support/wait_for.h"
 
 #include <QAction>
 #include <QApplication>
@@ -143,15 +144,6 @@ public:
 private:
     QTimer timer_;
 };
-
-// Runs the window's events until the condition holds or the time is up.
-bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
 
 const std::map<std::string, bool> kDisconnectedMenu{
     {"Connect1", true}, {"Disconnect1", false},    {"Viewsequence1", false},

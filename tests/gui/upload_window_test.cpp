@@ -9,6 +9,7 @@
 #include "shell/main_frm.h"
 #include "sim/sim_waits.h"
 #include "support/modal.h"
+#include "support/wait_for.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,15 +63,6 @@ void PickInChooser(std::deque<std::string> names) {
 void QuitChooser() {
     WhenModal("ExportFrm",
               [](QWidget* chooser) { chooser->findChild<QPushButton*>("QuitBtn")->click(); });
-}
-
-// Runs the window's events until the condition holds or the time is up.
-bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
 }
 
 enum class TLink { Serial, Usb };

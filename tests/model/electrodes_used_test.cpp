@@ -329,82 +329,69 @@ TEST(ElectrodesUsedRollAlong, ChosenFirstElectrodeSetsOverlapAndLimits) {
     }
 }
 
-// Nodes 1-24 and 31-54, 5 apart, after a previous line on nodes 1-27 whose
-// level-1 columns end at electrode 24, X 115: the new line lays 24 there and
-// 31 at X 120, just across the joint.
-TEST(ElectrodesUsedRollAlong, GapInTheNumberingLowersTheLimitByTheDistance) {
-    auto previous = Previous(MakeCable({{"S1", 1, 27}}), 27, 0);
-    ASSERT_EQ(RollAlongStart(*previous), 24);
+struct TRollChoice {
+    const char* Typed;
+    int First;  // what is shown and stored
+    int Shared; // electrodes measured again
+    float Limit;
+};
+
+// On nodes 1-24 and 31-54, 5 apart, each typed first electrode is shown and
+// stored as the same node, the overlap counts the nodes shared, and the new
+// line's first column follows the previous one's last without a gap.
+void ExpectRollAlongChoices(const TSequence& previous, TSpinRange range,
+                            std::initializer_list<TRollChoice> cases) {
     const TCable gapped = MakeCable({{"S1", 1, 24}, {"S2", 31, 54}});
-    const struct {
-        const char* Typed;
-        int First;
-        float Limit; // the previous line's last column is at 115
-        int Shared;
-    } cases[] = {
-        {"24", 24, 115, 1},
-        {"22", 22, 105, 3}, // two columns measured again
-        {"25", 31, 120, 0}, // the gap moves it up to 31, the next column on the ground
-        {"28", 31, 120, 0},
-    };
-    for (const auto& c : cases) {
+    for (const TRollChoice& c : cases) {
         SCOPED_TRACE(std::string("typed ") + c.Typed);
         auto given = NewSequence(gapped);
         TElectrodesUsed dialog(*given, emRollAlong);
         dialog.FormShow({"P"});
-        ASSERT_TRUE(dialog.SequenceListBoxChange(*previous));
-        // the one after the roll start is 31, across the gap
-        ASSERT_EQ(dialog.FirstElectrodeRange().Min, 21);
-        ASSERT_EQ(dialog.FirstElectrodeRange().Max, 31);
+        ASSERT_TRUE(dialog.SequenceListBoxChange(previous));
+        ASSERT_EQ(dialog.FirstElectrodeRange().Min, range.Min);
+        ASSERT_EQ(dialog.FirstElectrodeRange().Max, range.Max);
         dialog.FirstElectrodeTxtChange(c.Typed);
         EXPECT_EQ(dialog.FirstElectrodeText(), std::to_string(c.First));
         EXPECT_EQ(dialog.OverlappingText(), Overlap(c.Shared));
 
         ASSERT_EQ(dialog.OkBtnClick(), "");
         EXPECT_EQ(given->FirstElectrode, c.First);
-        EXPECT_EQ(given->Electrodes[31].X, 120);
         EXPECT_EQ(given->RollLimitX[0], c.Limit);
-        // The new line's first column follows the previous one's last without a gap.
         GenerateQuadripoles(*given, true);
         ASSERT_GT(given->NbQuadripole, 0);
         EXPECT_EQ(given->Electrodes[given->Quadripoles[0].A].X, c.Limit);
     }
 }
 
-// The previous line on nodes 1-24 and 31-54 stops at 31, just across the
-// gap: the three electrodes before it are 22, 23 and 24, at X 105 to 115.
-TEST(ElectrodesUsedRollAlong, GapBeforeTheRollStartStillOffersThreeElectrodesBefore) {
-    const TCable gapped = MakeCable({{"S1", 1, 24}, {"S2", 31, 54}});
-    auto previous = Previous(gapped, 28, 0);
-    ASSERT_EQ(RollAlongStart(*previous), 31);
-    ASSERT_EQ(previous->Electrodes[31].X, 120);
-    const struct {
-        const char* Typed;
-        int First;
-        int Shared;
-        float Limit;
-    } cases[] = {
-        {"31", 31, 1, 120}, {"24", 24, 2, 115},
-        {"22", 22, 4, 105}, {"28", 31, 1, 120}, // in the gap
-        {"10", 22, 4, 105},                     // below the range
-        {"32", 32, 0, 125},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string("typed ") + c.Typed);
-        auto given = NewSequence(gapped);
-        TElectrodesUsed dialog(*given, emRollAlong);
-        dialog.FormShow({"P"});
-        ASSERT_TRUE(dialog.SequenceListBoxChange(*previous));
-        ASSERT_EQ(dialog.FirstElectrodeRange().Min, 22);
-        ASSERT_EQ(dialog.FirstElectrodeRange().Max, 32);
-        dialog.FirstElectrodeTxtChange(c.Typed);
-        EXPECT_EQ(dialog.FirstElectrodeText(), std::to_string(c.First));
-        EXPECT_EQ(dialog.OverlappingText(), Overlap(c.Shared));
+// After a previous line on nodes 1-27 whose level-1 columns end at electrode
+// 24, X 115: the new line lays 24 there and 31 at X 120, just across the
+// joint, which is also the node after the roll start.
+TEST(ElectrodesUsedRollAlong, GapInTheNumberingLowersTheLimitByTheDistance) {
+    auto previous = Previous(MakeCable({{"S1", 1, 27}}), 27, 0);
+    ASSERT_EQ(RollAlongStart(*previous), 24);
+    ExpectRollAlongChoices(*previous, {21, 31},
+                           {
+                               {"24", 24, 1, 115},
+                               {"22", 22, 3, 105}, // two columns measured again
+                               {"25", 31, 0, 120}, // the gap moves it up to 31
+                               {"28", 31, 0, 120},
+                           });
+}
 
-        ASSERT_EQ(dialog.OkBtnClick(), "");
-        EXPECT_EQ(given->FirstElectrode, c.First);
-        EXPECT_EQ(given->RollLimitX[0], c.Limit);
-    }
+// The previous line on the gapped cable stops at 31, just across the gap:
+// the three electrodes before it are 22, 23 and 24, at X 105 to 115.
+TEST(ElectrodesUsedRollAlong, GapBeforeTheRollStartStillOffersThreeElectrodesBefore) {
+    auto previous = Previous(MakeCable({{"S1", 1, 24}, {"S2", 31, 54}}), 28, 0);
+    ASSERT_EQ(RollAlongStart(*previous), 31);
+    ExpectRollAlongChoices(*previous, {22, 32},
+                           {
+                               {"31", 31, 1, 120},
+                               {"24", 24, 2, 115},
+                               {"22", 22, 4, 105},
+                               {"28", 31, 1, 120}, // in the gap
+                               {"10", 22, 4, 105}, // below the range
+                               {"32", 32, 0, 125},
+                           });
 }
 
 TEST(ElectrodesUsedRollAlong, RangeStopsAtTheLowestNode) {
