@@ -57,21 +57,14 @@ std::unique_ptr<TSequence> ReadPrevious(const std::string& option, const std::st
 }
 
 // Takes a first electrode as the dialog's up-down and edit would: a number
-// of the offered range, moved up to the next node when it lies in a gap of
-// the node numbering; so the node a gap at the top of the range moves up to
-// may be given itself.
+// of the offered range (whose ends are nodes), moved up to the next node when
+// it lies in a gap of the node numbering.
 void ChooseFirstElectrode(TElectrodesUsed& dialog, int first, std::ostream& err) {
     const TSpinRange range = dialog.FirstElectrodeRange();
-    const int top = dialog.NodeAtOrAfter(range.Max);
     const std::string text = std::to_string(first);
-    if ((first < range.Min || first > range.Max) && first != top) {
-        std::string allowed = "must be from " + std::to_string(range.Min) + " to " +
-                              std::to_string(range.Max) + " here";
-        if (top > range.Max)
-            allowed += ", or " + std::to_string(top) + ", the node that numbers in the gap from " +
-                       std::to_string(range.Max) + " move up to";
-        throw TUsageError("--first " + text + ": " + allowed);
-    }
+    if (first < range.Min || first > range.Max)
+        throw TUsageError("--first " + text + ": must be from " + std::to_string(range.Min) +
+                          " to " + std::to_string(range.Max) + " here");
     const int node = dialog.NodeAtOrAfter(range.Clamp(first));
     if (node < 0) throw TUsageError("--first " + text + ": no node of the cable set follows");
     if (node != first)
