@@ -68,15 +68,19 @@ void ValidateLines(TOptimizerState& state) {
     });
 }
 
+void TakeLines(TOptimizerState& state, std::vector<std::string> lines) {
+    state.QuadLines = std::move(lines);
+    SplitHeaderBlock(state);
+    ValidateLines(state);
+}
+
 bool ReadSequenceFile(TOptimizerState& state, const std::filesystem::path& path) {
     std::vector<std::byte> bytes;
     if (TFileStatus status = ReadFileBytes(path, bytes); !status) {
         state.LoadProblem = status.Error();
         return false;
     }
-    state.QuadLines = SplitLines(bytes);
-    SplitHeaderBlock(state);
-    ValidateLines(state);
+    TakeLines(state, SplitLines(bytes));
     return true;
 }
 
@@ -111,6 +115,7 @@ void ClearLoadedData(TOptimizerState& state) {
     state.OutputLines.clear();
     state.LineRows.clear();
     state.OptimizedLines.clear();
+    state.OptimizedInjectionCount = 0;
     state.WiringMessage.reset();
 }
 
@@ -153,4 +158,13 @@ bool LoadSequence(TOptimizerState& state, const std::filesystem::path& path,
     ui.SetCaption("Braidor");
     ui.Pump();
     return true;
+}
+
+bool LoadSequenceLines(TOptimizerState& state, std::vector<std::string> lines,
+                       const TOptimizerOptions& options) {
+    ClearLoadedData(state);
+    TakeLines(state, std::move(lines));
+    FillOriginalStatistics(state);
+    state.ChannelCount = std::clamp(options.Channels, 2, 10);
+    return !state.QuadLines.empty();
 }

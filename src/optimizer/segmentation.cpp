@@ -103,6 +103,7 @@ void SegmentInjections(TOptimizerState& state, const TOptimizerOptions& options,
     ui.SetCaption("Braidor - Building statistics...");
     ui.Pump();
     const TWalk walk = Walk(state);
+    state.OptimizedInjectionCount = walk.Injections;
     state.OptimizedStepCountLbl = std::to_string(walk.Injections);
     state.OptimizedQuadMaxLbl = std::to_string(state.OptimizedLines.size());
     state.OptimizedChanUsedLbl = std::to_string(walk.Largest);
