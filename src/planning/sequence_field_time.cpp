@@ -26,12 +26,17 @@ TAcquisition AcquisitionOf(const TSequence& s) {
     return {s.Time, s.StackMin, s.StackMax, s.Mode != 0};
 }
 
-TSequenceInjections SequenceInjections(const TSequence& s, int channels) {
+TSequenceInjections UngroupedInjections(const TSequence& s, int channels) {
     TSequenceInjections injections;
-    injections.Quadripoles = std::max(s.NbQuadripole, 0);
+    injections.Quadripoles = std::clamp(s.NbQuadripole, 0, kMaxQuadripoles);
     injections.Channels = std::clamp(channels, kMinReceiverChannels, kMaxReceiverChannels);
     injections.Grouped = injections.Quadripoles;
     injections.Acquisition = AcquisitionOf(s);
+    return injections;
+}
+
+TSequenceInjections SequenceInjections(const TSequence& s, int channels) {
+    TSequenceInjections injections = UngroupedInjections(s, channels);
     if (injections.Quadripoles == 0) return injections;
     // The lines of the text sequence file, remote electrode "Rem" included,
     // are what the optimizer is given in the field.

@@ -26,6 +26,9 @@ struct TSequenceInjections {
 
 TSequenceInjections SequenceInjections(const TSequence& s, int channels);
 
+// The same before any grouping: one injection per quadripole on both.
+TSequenceInjections UngroupedInjections(const TSequence& s, int channels);
+
 // Time, stacks and mode of the record.
 TAcquisition AcquisitionOf(const TSequence& s);
 
