@@ -281,7 +281,7 @@ QWidget* TMainFrm::BuildSetBox() {
     auto* layout = new QVBoxLayout(box);
     layout->addLayout(columns);
     layout->addWidget(SetFieldTimeLbl);
-    box->setMaximumHeight(box->fontMetrics().lineSpacing() * 16);
+    box->setMaximumHeight(box->fontMetrics().lineSpacing() * 14);
     return box;
 }
 

@@ -34,8 +34,8 @@ QWidget* TMainFrm::BuildFieldTimeRow() {
     FieldTimeLbl->setStyleSheet("color: navy;");
     FieldTimeDetailLbl = WrappedLabel(row, "FieldTimeDetailLbl");
     auto* layout = new QVBoxLayout(row);
-    layout->setContentsMargins(8, 2, 8, 4);
-    layout->setSpacing(1);
+    layout->setContentsMargins(8, 0, 8, 2);
+    layout->setSpacing(0);
     layout->addWidget(FieldTimeLbl);
     layout->addWidget(FieldTimeDetailLbl);
     return row;
