@@ -1,5 +1,6 @@
 #include "batch.h"
 
+#include "optimizer/field_time_statistics.h"
 #include "optimizer/load_sequence.h"
 #include "optimizer/optimize_sequence.h"
 #include "optimizer/output_files.h"
@@ -9,7 +10,8 @@
 #include <optional>
 #include <ostream>
 
-const char* const kBraidorHelp = R"(Usage: braidor [QT-OPTIONS]    open the window (Qt's own, e.g. -style fusion)
+const char* const kBraidorHelp =
+    R"(Usage: braidor [QT-OPTIONS]    open the window (Qt's own, e.g. -style fusion)
        braidor --batch INPUT.txt [--channels N] [--sort] [--no-dummy] [--json]
        braidor --version
 
@@ -21,6 +23,12 @@ multi-channel receiver and writes, beside the input, the optimized sequence
   --sort         sort the quadripoles before grouping them
   --no-dummy     never insert dummy quadripoles
   --json         print the statistics as one JSON object
+
+The statistics include the field time before grouping (one injection per
+quadripole) and after it, from the Time, StackMin, StackMax and Mode lines of
+the file's description block, under the default model: 0.5 s per injection
+plus, per stack, Time x 2 (Rho) or Time x 4 (Rho and Ip). A file without those
+lines gets no figure.
 
 Exit status: 0 finished, 1 "Input file error", 2 "File Already Optimized, or
 not optimizable", 3 an output file could not be written, 64 a bad argument.
@@ -110,15 +118,29 @@ std::string JsonNumber(const std::string& label) {
     return label.empty() ? "null" : label;
 }
 
+// The figure as text and as seconds with StackMin and StackMax, or null
+// when the file does not give what it rests on.
+std::string JsonFieldTime(const std::string& text, const std::optional<TFieldTime>& time) {
+    if (!time) return ",\"fieldTime\":null,\"fieldTimeSeconds\":null";
+    return ",\"fieldTime\":" + JsonString(text) + ",\"fieldTimeSeconds\":[" +
+           std::to_string(static_cast<long long>(time->WithStackMin + 0.5)) + "," +
+           std::to_string(static_cast<long long>(time->WithStackMax + 0.5)) + "]";
+}
+
 void PrintJson(const TOptimizerState& s, const std::vector<std::string>& outputs,
                std::ostream& out) {
+    const TFieldTimeStatistics fieldTime = FieldTimeStatistics(s);
     out << "{\"original\":{\"quadNumber\":" << JsonNumber(s.OriginalQuadMaxLbl)
         << ",\"injection\":" << JsonString(s.OriginalInjectionLbl)
-        << ",\"measure\":" << JsonString(s.OriginalMeasureLbl) << "},";
+        << ",\"measure\":" << JsonString(s.OriginalMeasureLbl)
+        << JsonFieldTime(fieldTime.Original, fieldTime.OriginalTime) << "},";
     out << "\"optimized\":{\"quadNumber\":" << JsonNumber(s.OptimizedQuadMaxLbl)
         << ",\"injections\":" << JsonNumber(s.OptimizedStepCountLbl)
         << ",\"channelsUsed\":" << JsonNumber(s.OptimizedChanUsedLbl)
-        << ",\"gain\":" << JsonNumber(s.OptimizedQuadByStepRatioLbl) << "},";
+        << ",\"gain\":" << JsonNumber(s.OptimizedQuadByStepRatioLbl)
+        << JsonFieldTime(fieldTime.Optimized, fieldTime.OptimizedTime) << "},";
+    out << "\"fieldTimeModel\":" << (fieldTime.Basis.empty() ? "null" : JsonString(fieldTime.Basis))
+        << ",";
     out << "\"message\":" << (s.WiringMessage ? JsonString(*s.WiringMessage) : "null") << ",";
     out << "\"outputs\":[";
     for (size_t i = 0; i < outputs.size(); ++i)
@@ -128,15 +150,19 @@ void PrintJson(const TOptimizerState& s, const std::vector<std::string>& outputs
 
 void PrintText(const TOptimizerState& s, const std::vector<std::string>& outputs,
                std::ostream& out) {
+    const TFieldTimeStatistics fieldTime = FieldTimeStatistics(s);
     out << "Original sequence statistics\n"
         << "  Quad. number: " << s.OriginalQuadMaxLbl << "\n"
         << "  Injection: " << s.OriginalInjectionLbl << "\n"
         << "  Measure: " << s.OriginalMeasureLbl << "\n"
+        << "  Field time: " << fieldTime.Original << "\n"
         << "Optimized sequence statistics\n"
         << "  Quad. number: " << s.OptimizedQuadMaxLbl << "\n"
         << "  Number of injection: " << s.OptimizedStepCountLbl << "\n"
         << "  Number of channels finally used: " << s.OptimizedChanUsedLbl << "\n"
-        << "  Optimization gain: " << s.OptimizedQuadByStepRatioLbl << "\n";
+        << "  Optimization gain: " << s.OptimizedQuadByStepRatioLbl << "\n"
+        << "  Field time: " << fieldTime.Optimized << "\n";
+    if (!fieldTime.Basis.empty()) out << "Field time model: " << fieldTime.Basis << "\n";
     if (s.WiringMessage) out << *s.WiringMessage << "\n";
     for (const std::string& output : outputs)
         out << "Written: " << output << "\n";

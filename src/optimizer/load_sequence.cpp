@@ -26,10 +26,6 @@ std::vector<std::string> SplitLines(const std::vector<std::byte>& bytes) {
     return lines;
 }
 
-bool IsColumnHeader(const std::string& line) {
-    return line.find('#') != std::string::npos && line.find('A') != std::string::npos;
-}
-
 // Everything up to the column header line goes to both outputs; the column
 // header itself stays to be validated like any quadripole line.
 void SplitHeaderBlock(TOptimizerState& state) {
@@ -120,6 +116,10 @@ void ClearLoadedData(TOptimizerState& state) {
 }
 
 } // namespace
+
+bool IsColumnHeader(const std::string& line) {
+    return line.find('#') != std::string::npos && line.find('A') != std::string::npos;
+}
 
 std::string KindText(bool pole, bool dipole) {
     if (pole && dipole) return "Pole & Dipole";

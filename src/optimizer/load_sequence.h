@@ -19,5 +19,8 @@ bool LoadSequence(TOptimizerState& state, const std::filesystem::path& path,
 bool LoadSequenceLines(TOptimizerState& state, std::vector<std::string> lines,
                        const TOptimizerOptions& options);
 
+// The line that ends the header block: it holds both a "#" and an "A".
+bool IsColumnHeader(const std::string& line);
+
 // The label text of a pole flag and a dipole flag.
 std::string KindText(bool pole, bool dipole);

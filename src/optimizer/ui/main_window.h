@@ -63,6 +63,7 @@ private:
     QGroupBox* BuildOptimizedStatistics();
     void ShowPaths();
     void ShowStatistics(const TOptimizerState& state);
+    void ShowFieldTimes(const TOptimizerState& state);
     void ClearOriginalStatistics();
     void ClearOptimizedStatistics();
     void SetOptionsEnabled(bool enabled);
@@ -90,6 +91,9 @@ private:
     QLabel* OptimizedStepCountLbl;
     QLabel* OptimizedChanUsedLbl;
     QLabel* OptimizedQuadByStepRatioLbl;
+    // The field time before and after grouping, under the model's defaults.
+    QLabel* OriginalFieldTimeLbl = nullptr;
+    QLabel* OptimizedFieldTimeLbl = nullptr;
 
     std::unique_ptr<TMessages> ownMessages_;
     TMessages* messages_;
