@@ -69,9 +69,7 @@ int AddToSet(const TReciprocalOptions& o, const TSequence& source,
     TSequenceSet set = OpenOrStartSet(o.To, messages);
     const std::string name = reciprocal->Title();
     if (!set.Add(std::move(reciprocal), name))
-        throw TUsageError("--to " + o.To + ": no name is left for " + name +
-                          " (the set holds it and appending \"~\" would pass 31 characters); "
-                          "rename the sequences of the set that clash");
+        throw TUsageError("--to " + o.To + ": " + NoNameLeftFor(name));
     if (!SaveSetFolder(set, o.To, messages)) return kExitFailure;
     report.Line(AddedLine(set, "reciprocal of " + source.Title()));
     report.Line("Saved: " + o.To + " (" + CountOf(set.Count(), "sequence") + ")");

@@ -48,6 +48,12 @@ std::string AppendReciprocals(TSequence& s) {
     return {};
 }
 
+std::string NoNameLeftFor(const std::string& name) {
+    return "No name is left for " + name +
+           ": the set holds it and appending \"~\" would pass 31 characters; rename the "
+           "sequence that clashes";
+}
+
 std::string ReciprocalNote(const TSequence& reciprocal) {
     if (reciprocal.ArrayType != atPoleDipole || FirstRemotePotential(reciprocal) < 0) return {};
     return reciprocal.Title() +

@@ -31,6 +31,10 @@ void SwapDipoles(TSequence& s);
 // unchanged.
 std::string AppendReciprocals(TSequence& s);
 
+// Why NAME_R cannot join a set that already holds it: appending "~" would
+// pass the 31-character title.
+std::string NoNameLeftFor(const std::string& name);
+
 // What the user must know about a reciprocal just made, empty when nothing:
 // a pole-dipole reciprocal measures the potential on the remote electrode,
 // which a multi-channel instrument cannot be told.
