@@ -123,6 +123,7 @@ public:
     void NewSeqBtnClick();
     void ModifySeqBtnClick();
     void DeleteSeqBtnClick();
+    void ReciprocalBtnClick();
     void ImportSeqBtnClick();
     void SequenceListBoxClick(int row);
     void ToolButton6Click();
@@ -177,6 +178,7 @@ private:
                         void (TMainFrm::*handler)());
     void ConnectSetCommands();
     void ApplyButtonStates();
+    void UpdateReciprocalBtn();
     int SelectedIndex() const;
     int IndexOfShownName() const;
     void ShowSetNames();
@@ -233,6 +235,7 @@ private:
     QToolButton* ImportSeqBtn = nullptr;
     QToolButton* ModifySeqBtn = nullptr;
     QToolButton* DeleteSeqBtn = nullptr;
+    QToolButton* ReciprocalBtn = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QToolButton* ToolButton6 = nullptr;
     QLabel* SequenceNameLbl = nullptr;
