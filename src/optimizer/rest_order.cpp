@@ -92,6 +92,11 @@ private:
 
 using TOrder = std::vector<std::size_t>;
 
+// Injections weighed at most per step, so that a sequence where nearly every
+// injection breaks the rest (few electrodes, a long rest) still takes
+// linear time.
+constexpr std::size_t kScanLimit = 1000;
+
 int CountBreaks(const TInjections& injections, const TOrder& order, int rest) {
     TRestWindow window(injections.Electrodes, rest);
     int breaks = 0;
@@ -104,13 +109,16 @@ int CountBreaks(const TInjections& injections, const TOrder& order, int rest) {
 
 // Greedy: each step takes the first injection left (in the grouping's
 // order) with the fewest readings on a resting electrode, never one that
-// would run into the injection before it.
+// would run into the injection before it. Sparing the injections next in
+// line breaks ties: it helps some layouts and hinders others, so both
+// orders are tried.
 class TRestOrdering {
 public:
     TRestOrdering(const std::vector<TOptimizedLine>& lines, const TInjections& injections,
-                  int channelCount, int rest)
+                  int channelCount, int rest, bool spareNextInLine)
         : lines_(lines), injections_(injections), channelCount_(channelCount), rest_(rest),
-          window_(injections.Electrodes, rest) {}
+          spareNextInLine_(spareNextInLine), window_(injections.Electrodes, rest),
+          ahead_(static_cast<std::size_t>(injections.Electrodes), 0) {}
 
     std::optional<TOrder> Order() {
         TOrder left(injections_.List.size());
@@ -136,19 +144,51 @@ private:
         return WouldJoin(lines_, injections_.List[first].Span, next, channelCount_);
     }
 
-    TOrder::iterator Best(TOrder& left) const {
+    // Fewest breaks first; among equals, when sparing, the one whose current
+    // electrodes the next injections in line measure on least, so that one
+    // taken from far ahead does not push those aside in turn.
+    TOrder::iterator Best(TOrder& left) {
+        CountAhead(left, 1);
         auto best = left.end();
-        int fewest = INT_MAX;
+        std::pair<int, int> fewest{INT_MAX, INT_MAX};
+        // Past the first injection that breaks nothing, only the next few
+        // are weighed for sparing; when every one breaks something, the
+        // first kScanLimit stand for all. Either way a step stays short.
+        std::size_t weighed = 0, scanned = 0;
         for (auto it = left.begin(); it != left.end(); ++it) {
+            if (fewest.first == 0 && ++weighed > std::size_t(rest_)) break;
+            if (scanned == kScanLimit) break;
             if (!order_.empty() && Joins(order_.back(), *it)) continue;
-            const int breaks = window_.Breaks(injections_.List[*it]);
-            if (breaks < fewest) {
+            ++scanned;
+            const TInjection& injection = injections_.List[*it];
+            const std::pair<int, int> cost{window_.Breaks(injection), Hindrance(injection)};
+            if (cost < fewest) {
                 best = it;
-                fewest = breaks;
-                if (breaks == 0) break;
+                fewest = cost;
+                if (cost == std::pair{0, 0}) break;
             }
         }
+        CountAhead(left, -1);
         return best;
+    }
+
+    // Potential electrodes of the `rest` injections first in line.
+    void CountAhead(const TOrder& left, int step) {
+        if (!spareNextInLine_) return;
+        const std::size_t count = std::min(left.size(), std::size_t(rest_));
+        for (std::size_t i = 0; i < count; ++i)
+            for (const auto& [m, n] : injections_.List[left[i]].Readings) {
+                ahead_[static_cast<std::size_t>(m)] += step;
+                ahead_[static_cast<std::size_t>(n)] += step;
+            }
+    }
+
+    int Hindrance(const TInjection& injection) const {
+        if (!spareNextInLine_) return 0;
+        int readings = 0;
+        for (const int current : injection.Currents)
+            readings += ahead_[static_cast<std::size_t>(current)];
+        return readings;
     }
 
     void Place(std::size_t injection) {
@@ -181,7 +221,9 @@ private:
     const TInjections& injections_;
     int channelCount_;
     int rest_;
+    bool spareNextInLine_;
     TRestWindow window_;
+    std::vector<int> ahead_;
     TOrder order_;
 };
 
@@ -211,16 +253,20 @@ std::string Plural(int count, const char* word) {
 
 TRestCounts OrderForRest(std::vector<TOptimizedLine>& lines, int channelCount, int rest) {
     const TInjections injections = Describe(lines, channelCount);
-    const int before = CountBreaks(injections, GroupingOrder(injections), rest);
+    TOrder best = GroupingOrder(injections);
+    const int before = CountBreaks(injections, best, rest);
     TRestCounts counts{rest, before, before};
-    if (before == 0) return counts;
-    const std::optional<TOrder> order =
-        TRestOrdering(lines, injections, channelCount, rest).Order();
-    if (!order) return counts;
-    const int after = CountBreaks(injections, *order, rest);
-    if (after >= before) return counts;
-    lines = LinesInOrder(lines, injections, *order);
-    counts.After = after;
+    for (const bool spare : {false, true}) {
+        if (counts.After == 0) break;
+        const std::optional<TOrder> order =
+            TRestOrdering(lines, injections, channelCount, rest, spare).Order();
+        if (!order) continue;
+        if (const int after = CountBreaks(injections, *order, rest); after < counts.After) {
+            best = *order;
+            counts.After = after;
+        }
+    }
+    if (counts.After < before) lines = LinesInOrder(lines, injections, best);
     return counts;
 }
 

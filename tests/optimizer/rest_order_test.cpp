@@ -275,10 +275,12 @@ TEST(RestAfterCurrent, HeadsBothFilesAndFollowsTheNewOrder) {
 }
 
 // Off, the files are those of a run that never heard of the option; on,
-// with nothing to improve, only the head line is added.
+// with no reading to spare, only the head line is added.
 TEST(RestAfterCurrent, ChangesNothingElse) {
     const TTempFolder folder;
-    WriteText(folder / "seq.txt", Crlf(Input));
+    TLines input = Input;
+    input[4] = "3\t6\t7\t9\t8";
+    WriteText(folder / "seq.txt", Crlf(input));
     TRun plain;
     Optimize(plain, folder / "seq.txt", {.Channels = 4});
     EXPECT_EQ(plain.state.OptimizedRestLbl, "off");
@@ -288,9 +290,8 @@ TEST(RestAfterCurrent, ChangesNothingElse) {
 
     TRun rested;
     Optimize(rested, folder / "seq.txt", {.Channels = 4, .RestAfterCurrent = 2});
-    const std::string head = "Rest after current 2: 1 reading on an electrode that carried "
-                             "current within the last 2 injections (1 before)\r\n";
-    // Three injections: the one using 2 as M always follows one of 1 2 within two.
+    const std::string head = "Rest after current 2: 0 readings on an electrode that carried "
+                             "current within the last 2 injections (0 before)\r\n";
     EXPECT_EQ(ReadText(folder / "Kor-seq.txt"), head + output);
     EXPECT_EQ(ReadText(folder / "LineKor-seq.txt"), head + wiring);
 }
