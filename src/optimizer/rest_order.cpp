@@ -97,6 +97,12 @@ using TOrder = std::vector<std::size_t>;
 // linear time.
 constexpr std::size_t kScanLimit = 1000;
 
+TOrder GroupingOrder(const TInjections& injections) {
+    TOrder order(injections.List.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    return order;
+}
+
 int CountBreaks(const TInjections& injections, const TOrder& order, int rest) {
     TRestWindow window(injections.Electrodes, rest);
     int breaks = 0;
@@ -121,8 +127,7 @@ public:
           ahead_(static_cast<std::size_t>(injections.Electrodes), 0) {}
 
     std::optional<TOrder> Order() {
-        TOrder left(injections_.List.size());
-        std::iota(left.begin(), left.end(), std::size_t{0});
+        TOrder left = GroupingOrder(injections_);
         while (!left.empty()) {
             const auto best = Best(left);
             if (best == left.end()) {
@@ -226,12 +231,6 @@ private:
     std::vector<int> ahead_;
     TOrder order_;
 };
-
-TOrder GroupingOrder(const TInjections& injections) {
-    TOrder order(injections.List.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    return order;
-}
 
 std::vector<TOptimizedLine> LinesInOrder(const std::vector<TOptimizedLine>& lines,
                                          const TInjections& injections, const TOrder& order) {
