@@ -58,6 +58,7 @@ private:
     void BuildControls();
     QLayout* BuildPathRows();
     QLayout* BuildChannelRow();
+    QLayout* BuildRestRow();
     QWidget* BuildRunRow();
     QGroupBox* BuildOriginalStatistics();
     QGroupBox* BuildOptimizedStatistics();
@@ -76,6 +77,7 @@ private:
     QCheckBox* CheckBoxDummyQuad;
     QCheckBox* CheckBoxSortList;
     QSpinBox* CSpinEditChannels;
+    QSpinBox* CSpinEditRest;
     QPushButton* BitBtnStop;
     QProgressBar* CGauge;
     // Stop and the gauge, which Proceed stands in place of while shown.
@@ -90,6 +92,7 @@ private:
     QLabel* OptimizedStepCountLbl;
     QLabel* OptimizedChanUsedLbl;
     QLabel* OptimizedQuadByStepRatioLbl;
+    QLabel* OptimizedRestLbl;
 
     std::unique_ptr<TMessages> ownMessages_;
     TMessages* messages_;
