@@ -4,6 +4,7 @@
 #include "optimizer/load_sequence.h"
 #include "optimizer/optimize_sequence.h"
 #include "optimizer/output_files.h"
+#include "optimizer/rest_order.h"
 #include "optimizer/unattended_ui.h"
 
 #include <charconv>
@@ -12,7 +13,8 @@
 
 const char* const kBraidorHelp =
     R"(Usage: braidor [QT-OPTIONS]    open the window (Qt's own, e.g. -style fusion)
-       braidor --batch INPUT.txt [--channels N] [--sort] [--no-dummy] [--json]
+       braidor --batch INPUT.txt [--channels N] [--sort] [--no-dummy] [--rest K]
+                       [--json]
        braidor --version
 
 Regroups the quadripoles of a text sequence file into injections for a
@@ -22,6 +24,11 @@ multi-channel receiver and writes, beside the input, the optimized sequence
   --channels N   channels of the receiver, 2 to 10 (10)
   --sort         sort the quadripoles before grouping them
   --no-dummy     never insert dummy quadripoles
+  --rest K       rest after current: order the injections so that an electrode
+                 that carried current measures no potential in the K
+                 injections that follow, as far as an order allows (0 to 99;
+                 0, the default, keeps the grouping's order); polarised
+                 electrodes spoil IP readings
   --json         print the statistics as one JSON object
 
 The statistics include the field time before grouping (one injection per
@@ -55,11 +62,19 @@ struct TBatchOptions {
     bool Json = false;
 };
 
+std::optional<int> WholeNumber(const std::string& text, int low, int high) {
+    int number = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || number < low || number > high)
+        return std::nullopt;
+    return number;
+}
+
 std::optional<TBatchOptions> ParseBatch(const std::vector<std::string>& args, std::ostream& err) {
     TBatchOptions o;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--batch" || arg == "--channels") {
+        if (arg == "--batch" || arg == "--channels" || arg == "--rest") {
             if (i + 1 >= args.size()) {
                 err << "braidor: " << arg << ": a value is missing\n";
                 return std::nullopt;
@@ -69,15 +84,16 @@ std::optional<TBatchOptions> ParseBatch(const std::vector<std::string>& args, st
                 o.Input = value;
                 continue;
             }
-            int channels = 0;
-            auto [end, error] =
-                std::from_chars(value.data(), value.data() + value.size(), channels);
-            if (error != std::errc() || end != value.data() + value.size() || channels < 2 ||
-                channels > 10) {
-                err << "braidor: --channels " << value << ": must be a whole number from 2 to 10\n";
+            const bool channels = arg == "--channels";
+            const int low = channels ? 2 : 0;
+            const int high = channels ? 10 : kMaxRestAfterCurrent;
+            const std::optional<int> number = WholeNumber(value, low, high);
+            if (!number) {
+                err << "braidor: " << arg << " " << value << ": must be a whole number from " << low
+                    << " to " << high << "\n";
                 return std::nullopt;
             }
-            o.Run.Channels = channels;
+            (channels ? o.Run.Channels : o.Run.RestAfterCurrent) = *number;
         } else if (arg == "--sort") {
             o.Run.AllowSorting = true;
         } else if (arg == "--no-dummy") {
@@ -118,6 +134,13 @@ std::string JsonNumber(const std::string& label) {
     return label.empty() ? "null" : label;
 }
 
+std::string JsonRest(const std::optional<TRestCounts>& counts) {
+    if (!counts) return "null";
+    return "{\"injections\":" + std::to_string(counts->Rest) +
+           ",\"before\":" + std::to_string(counts->Before) +
+           ",\"after\":" + std::to_string(counts->After) + "}";
+}
+
 // The figure as text and as seconds with StackMin and StackMax, or null
 // when the file does not give what it rests on.
 std::string JsonFieldTime(const std::string& text, const std::optional<TFieldTime>& time) {
@@ -141,6 +164,7 @@ void PrintJson(const TOptimizerState& s, const std::vector<std::string>& outputs
         << JsonFieldTime(fieldTime.Optimized, fieldTime.OptimizedTime) << "},";
     out << "\"fieldTimeModel\":" << (fieldTime.Basis.empty() ? "null" : JsonString(fieldTime.Basis))
         << ",";
+    out << "\"rest\":" << JsonRest(s.RestCounts) << ",";
     out << "\"message\":" << (s.WiringMessage ? JsonString(*s.WiringMessage) : "null") << ",";
     out << "\"outputs\":[";
     for (size_t i = 0; i < outputs.size(); ++i)
@@ -160,8 +184,10 @@ void PrintText(const TOptimizerState& s, const std::vector<std::string>& outputs
         << "  Quad. number: " << s.OptimizedQuadMaxLbl << "\n"
         << "  Number of injection: " << s.OptimizedStepCountLbl << "\n"
         << "  Number of channels finally used: " << s.OptimizedChanUsedLbl << "\n"
-        << "  Optimization gain: " << s.OptimizedQuadByStepRatioLbl << "\n"
-        << "  Field time: " << fieldTime.Optimized << "\n";
+        << "  Optimization gain: " << s.OptimizedQuadByStepRatioLbl << "\n";
+    if (s.RestCounts)
+        out << "  Rest after current " << s.RestCounts->Rest << ": " << s.OptimizedRestLbl << "\n";
+    out << "  Field time: " << fieldTime.Optimized << "\n";
     if (!fieldTime.Basis.empty()) out << "Field time model: " << fieldTime.Basis << "\n";
     if (s.WiringMessage) out << *s.WiringMessage << "\n";
     for (const std::string& output : outputs)

@@ -11,7 +11,7 @@ inline constexpr int kBatchNotOptimizable = 2;
 inline constexpr int kBatchWriteFailed = 3;
 inline constexpr int kBatchUsage = 64;
 
-// braidor --batch INPUT.txt [--channels N] [--sort] [--no-dummy] [--json]
+// braidor --batch INPUT.txt [--channels N] [--sort] [--no-dummy] [--rest K] [--json]
 // (arguments after the program name). Runs one optimization without a
 // window, writes the two files as the window would and prints the statistics.
 int RunBraidorBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -11,6 +11,7 @@
 #include "model/generation.h"
 #include "model/generation_outcome.h"
 #include "model/layout_warnings.h"
+#include "planning/reciprocal.h"
 #include "report.h"
 
 #include <algorithm>
@@ -104,6 +105,18 @@ void ChooseElectrodes(const TGenerateOptions& o, TSequence& s, std::ostream& err
     if (std::string problem = dialog.OkBtnClick(); !problem.empty()) throw TUsageError(problem);
 }
 
+void ApplyReciprocal(const TGenerateOptions& o, TSequence& s, std::ostream& err) {
+    if (o.Reciprocal.empty()) return;
+    if (o.Reciprocal == "only") {
+        SwapDipoles(s);
+    } else if (std::string refusal = AppendReciprocals(s); !refusal.empty()) {
+        throw TUsageError("--reciprocal add: " + refusal +
+                          "; use --reciprocal only for a sequence of the reciprocals alone, or "
+                          "fewer electrodes or levels");
+    }
+    if (const std::string note = ReciprocalNote(s); !note.empty()) err << "note: " << note << "\n";
+}
+
 int WriteOutputs(const TGenerateOptions& o, const TSequence& s, std::ostream& out,
                  std::ostream& err) {
     const std::string text = JoinLines(DescriptionLines(s, o.Separator)) +
@@ -152,6 +165,7 @@ int RunGenerateCommand(const std::vector<std::string>& args, std::ostream& out, 
         if (!complete)
             err << "warning: the quadripole table is full (" << kMaxQuadripoles
                 << "); the rest of the line was not generated\n";
+        ApplyReciprocal(o, *s, err);
         return WriteOutputs(o, *s, out, err);
     } catch (const TUsageError& e) {
         err << "ordanix-cli generate: " << e.what() << "\n";

@@ -68,6 +68,12 @@ Acquisition settings (defaults of a new sequence):
   --vmn INDEX           Vmn/Vab request 0 to 11 (4, "Vmn =Save energy")
   --area X, --line Y    area or latitude, line or longitude (0)
 
+Reciprocals (each quadripole A B M N measured again as M N A B):
+  --reciprocal add      the quadripoles, then their reciprocals in the same
+                        order, in one sequence (refused above 16000 in all)
+  --reciprocal only     the reciprocals alone ('ordanix-cli reciprocal' makes
+                        the reciprocal of a saved sequence)
+
 Output:
   --separator comma|space|tab
                         field separator of the text file (comma)
@@ -225,6 +231,11 @@ TGenerateOptions ParseGenerateOptions(const std::vector<std::string>& args) {
          [&](const std::string& v) {
              DecimalOption("--x", v);
              o.MoveX = v;
+         }},
+        {"--reciprocal",
+         [&](const std::string& v) {
+             if (v != "add" && v != "only") FailOption("--reciprocal", v, "must be add or only");
+             o.Reciprocal = v;
          }},
         {"--out", [&](const std::string& v) { o.Out = v; }},
         {"--sqx", [&](const std::string& v) { o.Sqx = v; }},

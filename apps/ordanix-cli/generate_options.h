@@ -33,6 +33,7 @@ struct TGenerateOptions {
     std::string RollAlong; // previous sequence file
     std::string MoveAlong;
     std::optional<std::string> MoveX; // --x, as typed
+    std::string Reciprocal;           // "add", "only" or empty
     std::string Out;
     std::string Sqx;
     bool Quiet = false;

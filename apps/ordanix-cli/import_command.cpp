@@ -3,6 +3,7 @@
 #include "cli_messages.h"
 #include "files/sequence_set.h"
 #include "report.h"
+#include "sequence_source.h"
 
 #include <ostream>
 
@@ -16,18 +17,6 @@ saves the set. A name already in the set gets "~" appended. When a file cannot
 be read, nothing is saved.
 
 )" + std::string(kQuietHelp);
-
-// "Added: L1~ (from line1.sqx: 48 electrodes, 132 quadripoles; ...)"
-// for the sequence the file just added, the last of the set.
-std::string AddedLine(const TSequenceSet& set, const std::string& file) {
-    const TSequence& s = set.At(set.Count() - 1);
-    const std::string name = s.Title();
-    std::string line = "Added: " + name + " (from " + file + ": " + SequenceCounts(s);
-    const std::string clashed = name.substr(0, name.size() - 1);
-    if (name.ends_with('~') && set.IndexOf(clashed) >= 0 && set.IndexOf(clashed) < set.Count() - 1)
-        line += "; \"~\" added, as the set holds " + clashed;
-    return line + ")";
-}
 
 } // namespace
 
@@ -45,14 +34,7 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
         if (folder.empty() || files.empty())
             throw TUsageError("give the files to import and --set DIR");
         TCliMessages messages(err, "import");
-        TSequenceSet set;
-        std::error_code error;
-        messages.SetSubject(folder);
-        if (std::filesystem::is_directory(folder, error)) {
-            if (!OpenSet(set, folder, messages)) return kExitUsage;
-        } else {
-            set.Directory = folder;
-        }
+        TSequenceSet set = OpenOrStartSet(folder, messages);
         std::vector<std::string> added;
         for (const std::string& file : files) {
             const int before = set.Count();
@@ -60,12 +42,9 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
             if (!ImportSequenceFile(set, file, messages)) return kExitUsage;
             if (set.Count() == before)
                 throw TUsageError(file + ": not a sequence file (.sqx, .txt, .seq, .ohm, .shm)");
-            added.push_back(AddedLine(set, file));
+            added.push_back(AddedLine(set, "from " + file));
         }
-        if (!std::filesystem::create_directories(set.Directory, error) && error)
-            throw TUsageError("cannot create " + folder + ": " + error.message());
-        messages.SetSubject(folder);
-        if (!SaveSet(set, messages)) return kExitFailure;
+        if (!SaveSetFolder(set, folder, messages)) return kExitFailure;
         for (const std::string& line : added)
             report.Line(line);
         report.Line("Saved: " + folder + " (" + CountOf(set.Count(), "sequence") + ")");

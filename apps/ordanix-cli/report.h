@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/sequence_set.h"
 #include "model/sequence.h"
 
 #include <ostream>
@@ -13,6 +14,10 @@ std::string CountOf(int count, std::string_view noun);
 std::string SequenceCounts(const TSequence& s);
 // "NAME: 48 electrodes, 132 quadripoles".
 std::string SequenceSummary(const TSequence& s);
+
+// "Added: L1~ (ORIGIN: 48 electrodes, 132 quadripoles; ...)" for the
+// sequence just added, the last of the set, saying when "~" was added.
+std::string AddedLine(const TSequenceSet& set, const std::string& origin);
 
 // The lines a command prints about what it wrote or added, one per file or
 // sequence, so that a script's log shows what happened; --quiet silences them.

@@ -32,3 +32,23 @@ std::vector<const TSequence*> ChooseSequences(const TSequenceSet& set,
     }
     return chosen;
 }
+
+TSequenceSet OpenOrStartSet(const std::string& folder, TCliMessages& messages) {
+    TSequenceSet set;
+    std::error_code error;
+    messages.SetSubject(folder);
+    if (!std::filesystem::is_directory(folder, error)) {
+        set.Directory = folder;
+        return set;
+    }
+    if (!OpenSet(set, folder, messages)) throw TAlreadyShown();
+    return set;
+}
+
+bool SaveSetFolder(TSequenceSet& set, const std::string& folder, TCliMessages& messages) {
+    std::error_code error;
+    if (!std::filesystem::create_directories(set.Directory, error) && error)
+        throw TUsageError("cannot create " + folder + ": " + error.message());
+    messages.SetSubject(folder);
+    return SaveSet(set, messages).IsOk();
+}

@@ -3,6 +3,7 @@
 #include "files/value_codes.h"
 #include "model/geometry.h"
 #include "model/levels.h"
+#include "model/remote_electrode.h"
 
 #include <algorithm>
 #include <bit>
@@ -142,6 +143,17 @@ std::string SingleChannelRefusal(const TSequence& s) {
                        std::to_string(kSingleChannelHighestElectrode);
     }
     return {};
+}
+
+std::string MultiChannelRefusal(const TSequence& s) {
+    if (s.ArrayType != atPoleDipole) return {};
+    const int index = FirstRemotePotential(s);
+    if (index < 0) return {};
+    return s.Title() + " cannot be sent to a multi-channel instrument: it is a pole-dipole " +
+           "sequence whose quadripole " + std::to_string(index + 1) +
+           " measures the potential on the remote electrode (a reciprocal), and the " +
+           "instrument's pole-dipole sequences inject through the remote electrode. Nothing " +
+           "of it was sent; a single-channel instrument takes it";
 }
 
 std::vector<uint8_t> MultiChannelHeader(const TSequence& s, int32_t memoryNumber) {

@@ -51,6 +51,12 @@ std::string SingleChannelRefusal(const TSequence& s);
 
 // --- multi-channel family ---
 
+// Empty unless the header cannot declare the sequence's array: a pole-dipole
+// sequence that measures the potential on the remote electrode (a
+// reciprocal) would be taken as injecting through it. The message names the
+// sequence and why.
+std::string MultiChannelRefusal(const TSequence& s);
+
 // memoryNumber is the memory the instrument gave for the sequence.
 std::vector<uint8_t> MultiChannelHeader(const TSequence& s, int32_t memoryNumber);
 

@@ -164,7 +164,9 @@ int32_t UploadMultiChannel(TSequence& sequence, int32_t versionWord, TDialogueCo
         context.Messages.Tell(kTooManyQuadripoles);
         return 0;
     }
-    if (!Sendable(EmptySequenceRefusal(sequence), context.Messages)) return 0;
+    if (!Sendable(EmptySequenceRefusal(sequence), context.Messages) ||
+        !Sendable(MultiChannelRefusal(sequence), context.Messages))
+        return 0;
     TPortVirt& port = context.Port;
     // A store command the instrument did not confirm is followed by no memory
     // number: waiting for one would hold the link for nothing.

@@ -1,5 +1,6 @@
 #include "geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -98,6 +99,22 @@ TLevelMeasures MeasuresOf(const TSequence& s, const TQuadripole& q) {
     return {n * a, n * a / d, d};
 }
 
+// Half the length of the inner dipole of a Wenner-Schlumberger quadripole:
+// MN as generated, AB in its reciprocal (current on the inner pair), so that
+// a reciprocal reading is drawn at the point of the normal one.
+float InnerHalfLength(const TSequence& s, const TQuadripole& q) {
+    const TElectrode& a = s.ElectrodeOf(q.A);
+    const TElectrode& b = s.ElectrodeOf(q.B);
+    const TElectrode& m = s.ElectrodeOf(q.M);
+    const TElectrode& n = s.ElectrodeOf(q.N);
+    const auto inside = [&](const TElectrode& e) {
+        return e.X > std::min(m.X, n.X) && e.X < std::max(m.X, n.X);
+    };
+    const bool currentInside =
+        IsReal(a) && IsReal(b) && IsReal(m) && IsReal(n) && inside(a) && inside(b);
+    return QuadripoleAbscissa(s, q, currentInside ? akCurrentHalf : akPotentialHalf);
+}
+
 float GeometricDepth(const TSequence& s, const TQuadripole& q) {
     switch (s.ArrayType) {
     case atDipoleDipole:
@@ -105,8 +122,7 @@ float GeometricDepth(const TSequence& s, const TQuadripole& q) {
     case atPolePole:
         return QuadripoleAbscissa(s, q, akDipoleDistance) * 0.5f;
     case atWennerSchlumberger:
-        return static_cast<float>(QuadripoleAbscissa(s, q, akPotentialHalf) +
-                                  MeasuresOf(s, q).E * 0.5L);
+        return static_cast<float>(InnerHalfLength(s, q) + MeasuresOf(s, q).E * 0.5L);
     case atWenner:
         return static_cast<float>(MeasuresOf(s, q).E);
     default:

@@ -2,6 +2,7 @@
 
 #include "output_files.h"
 #include "quad_format.h"
+#include "rest_order.h"
 #include "segmentation.h"
 
 #include <algorithm>
@@ -35,6 +36,7 @@ TRunResult Run(TOptimizerState& state, const TOptimizerOptions& options, TOptimi
     state.GaugeMax = static_cast<int>(state.QuadLines.size());
     ui.SetGaugeMax(state.GaugeMax);
     if (!grouping(state, options, ui)) return {TRunEnd::Stopped, ""};
+    ApplyRestAfterCurrent(state, options);
     SegmentInjections(state, options, ui);
     ui.SetCaption("Braidor - Writing files...");
     ui.Pump();

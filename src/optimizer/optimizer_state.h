@@ -12,6 +12,17 @@ struct TOptimizerOptions {
     bool AllowDummies = true;
     bool AllowSorting = false;
     std::string DecimalSeparator = ".";
+    // Injections an electrode rests after carrying current before it may
+    // measure a potential; 0 leaves the grouping's order as it is.
+    int RestAfterCurrent = 0;
+};
+
+// Readings whose M or N carried current within the last Rest injections,
+// in the grouping's order and in the order written.
+struct TRestCounts {
+    int Rest = 0;
+    int Before = 0;
+    int After = 0;
 };
 
 // A quadripole as the optimized file writes it: A, B, M, N.
@@ -51,6 +62,10 @@ struct TOptimizerState {
     std::string OptimizedStepCountLbl;
     std::string OptimizedChanUsedLbl;
     std::string OptimizedQuadByStepRatioLbl;
+
+    // "off", or the readings breaking the rest before and after reordering.
+    std::string OptimizedRestLbl;
+    std::optional<TRestCounts> RestCounts;
 
     // The pole wiring message of the last run, none after a dipole run.
     std::optional<std::string> WiringMessage;

@@ -2,6 +2,7 @@
 
 #include "common/file_io.h"
 #include "quad_format.h"
+#include "rest_order.h"
 
 #include <span>
 
@@ -33,6 +34,13 @@ void CompleteLines(TOptimizerState& state) {
     for (std::size_t i = 0; i < state.OptimizedLines.size(); ++i)
         state.OutputLines.push_back(std::to_string(i + 1) + '\t' +
                                     OptimizedLineText(state.OptimizedLines[i]));
+    // Both files say why their injections are not in the grouping's order;
+    // the line goes first, ahead of the header block that was read.
+    if (state.RestCounts) {
+        const std::string head = RestHeadLine(*state.RestCounts);
+        state.OutputLines.insert(state.OutputLines.begin(), head);
+        state.LineRows.insert(state.LineRows.begin(), head);
+    }
 }
 
 std::span<const std::byte> Bytes(const std::string& text) {

@@ -35,11 +35,6 @@ bool Joins(const TOpenInjection& open, const TQuad& previous, const TQuad& line)
            line.M == previous.N && !UsedAsNumberedM(open, line.N) && !UsedAsNumberedM(open, line.M);
 }
 
-void Close(TOptimizerState& state, TWalk& walk, const TOpenInjection& open) {
-    ++walk.Injections;
-    state.LineRows.push_back(std::to_string(walk.Injections) + '\t' + open.Row);
-}
-
 void Join(TOpenInjection& open, TWalk& walk, const TQuad& line) {
     open.Row += '\t' + line.N;
     open.MElectrodes.push_back(line.M);
@@ -47,19 +42,25 @@ void Join(TOpenInjection& open, TWalk& walk, const TQuad& line) {
     walk.Largest = std::max(walk.Largest, ++open.Lines);
 }
 
-TWalk Walk(TOptimizerState& state) {
-    const std::vector<TOptimizedLine>& lines = state.OptimizedLines;
+// The chaining rule's one walk: `close` gets each injection's lines
+// [begin, end) and its terminal row, in order.
+template <typename TClose>
+TWalk Walk(const std::vector<TOptimizedLine>& lines, int channelCount, TClose close) {
     TWalk walk;
-    TOpenInjection open = Open(lines.front().Quad, state.ChannelCount);
+    TOpenInjection open = Open(lines.front().Quad, channelCount);
+    std::size_t begin = 0;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         if (Joins(open, lines[i - 1].Quad, lines[i].Quad)) {
             Join(open, walk, lines[i].Quad);
         } else {
-            Close(state, walk, open);
-            open = Open(lines[i].Quad, state.ChannelCount);
+            ++walk.Injections;
+            close(TInjectionSpan{begin, i}, open.Row);
+            open = Open(lines[i].Quad, channelCount);
+            begin = i;
         }
     }
-    Close(state, walk, open);
+    ++walk.Injections;
+    close(TInjectionSpan{begin, lines.size()}, open.Row);
     return walk;
 }
 
@@ -99,10 +100,34 @@ std::string FormatGain(int lines, int injections, const std::string& decimalSepa
     return WithSeparator(digits, decimals, decimalSeparator);
 }
 
+std::vector<TInjectionSpan> CutInjections(const std::vector<TOptimizedLine>& lines,
+                                          int channelCount) {
+    std::vector<TInjectionSpan> spans;
+    if (lines.empty()) return spans;
+    Walk(lines, channelCount,
+         [&spans](TInjectionSpan span, const std::string&) { spans.push_back(span); });
+    return spans;
+}
+
+bool WouldJoin(const std::vector<TOptimizedLine>& lines, TInjectionSpan injection,
+               const TQuad& next, int channelCount) {
+    const TQuad& last = lines[injection.End - 1].Quad;
+    if (next.A != last.A || next.B != last.B || next.M != last.N) return false;
+    TWalk ignored;
+    TOpenInjection open = Open(lines[injection.Begin].Quad, channelCount);
+    for (std::size_t i = injection.Begin + 1; i < injection.End; ++i)
+        Join(open, ignored, lines[i].Quad);
+    return Joins(open, last, next);
+}
+
 void SegmentInjections(TOptimizerState& state, const TOptimizerOptions& options, TOptimizerUi& ui) {
     ui.SetCaption("Braidor - Building statistics...");
     ui.Pump();
-    const TWalk walk = Walk(state);
+    int rows = 0;
+    const TWalk walk = Walk(state.OptimizedLines, state.ChannelCount,
+                            [&state, &rows](TInjectionSpan, const std::string& row) {
+                                state.LineRows.push_back(std::to_string(++rows) + '\t' + row);
+                            });
     state.OptimizedInjectionCount = walk.Injections;
     state.OptimizedStepCountLbl = std::to_string(walk.Injections);
     state.OptimizedQuadMaxLbl = std::to_string(state.OptimizedLines.size());

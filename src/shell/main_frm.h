@@ -130,6 +130,7 @@ public:
     void NewSeqBtnClick();
     void ModifySeqBtnClick();
     void DeleteSeqBtnClick();
+    void ReciprocalBtnClick();
     void ImportSeqBtnClick();
     void SequenceListBoxClick(int row);
     void ToolButton6Click();
@@ -184,6 +185,7 @@ private:
                         void (TMainFrm::*handler)());
     void ConnectSetCommands();
     void ApplyButtonStates();
+    void UpdateReciprocalBtn();
     int SelectedIndex() const;
     int IndexOfShownName() const;
     void ShowSetNames();
@@ -245,6 +247,7 @@ private:
     QToolButton* ImportSeqBtn = nullptr;
     QToolButton* ModifySeqBtn = nullptr;
     QToolButton* DeleteSeqBtn = nullptr;
+    QToolButton* ReciprocalBtn = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QToolButton* ToolButton6 = nullptr;
     QLabel* SequenceNameLbl = nullptr;

@@ -258,7 +258,11 @@ QWidget* TMainFrm::BuildSetBox() {
                                QStyle::SP_FileDialogContentsView);
     DeleteSeqBtn = SpeedButton(box, "DeleteSeqBtn", "Delete", "Delete the selected sequence",
                                QStyle::SP_TrashIcon);
-    for (QToolButton* button : {NewSeqBtn, ImportSeqBtn, ModifySeqBtn, DeleteSeqBtn})
+    ReciprocalBtn = SpeedButton(box, "ReciprocalBtn", "Reciprocal",
+                                "Add the reciprocal of the selected sequence (current and "
+                                "potential dipoles swapped)",
+                                QStyle::SP_BrowserReload);
+    for (QToolButton* button : {NewSeqBtn, ImportSeqBtn, ModifySeqBtn, ReciprocalBtn, DeleteSeqBtn})
         buttons->addWidget(button);
     buttons->addStretch(1);
 

@@ -4,6 +4,7 @@
 #include "common/numbers.h"
 #include "dialogs/edit_sequence_frm.h"
 #include "dialogs/graph_report_frame.h"
+#include "planning/reciprocal.h"
 #include "shell/main_frm.h"
 
 #include <QAction>
@@ -78,6 +79,9 @@ void TMainFrm::ConnectSetCommands() {
     connect(ImportSeqBtn, &QToolButton::clicked, this, [this] { ImportSeqBtnClick(); });
     connect(ModifySeqBtn, &QToolButton::clicked, this, [this] { ModifySeqBtnClick(); });
     connect(DeleteSeqBtn, &QToolButton::clicked, this, [this] { DeleteSeqBtnClick(); });
+    connect(ReciprocalBtn, &QToolButton::clicked, this, [this] { ReciprocalBtnClick(); });
+    connect(SequenceListBox, &QListWidget::itemSelectionChanged, this,
+            [this] { UpdateReciprocalBtn(); });
     connect(SequenceListBox, &QListWidget::currentRowChanged, this,
             [this](int row) { SequenceListBoxClick(row); });
     connect(ToolButton6, &QToolButton::clicked, this, [this] { ToolButton6Click(); });
@@ -99,6 +103,13 @@ void TMainFrm::ApplyButtonStates() {
     ModifySeqBtn->setEnabled(c.ModifyEnabled);
     ImportSeqBtn->setEnabled(c.ImportEnabled);
     DeleteSeqBtn->setEnabled(c.DeleteEnabled);
+}
+
+// A reciprocal needs a selected sequence with quadripoles; while an upload
+// runs the whole set box is locked.
+void TMainFrm::UpdateReciprocalBtn() {
+    const int selected = SelectedIndex();
+    ReciprocalBtn->setEnabled(selected >= 0 && set_.At(selected).NbQuadripole > 0);
 }
 
 int TMainFrm::SelectedIndex() const {
@@ -128,6 +139,7 @@ void TMainFrm::ShowSequence(int index) {
     TGraphReportFrame1->DrawSequence(s);
     TGraphReportFrame1->setEnabled(true);
     NbOfSequenceLbl->setText(QString::number(row + 1));
+    UpdateReciprocalBtn();
     ShowFieldTimes();
 }
 
@@ -137,6 +149,7 @@ void TMainFrm::ShowSetNames() {
     SequenceListBox->clear();
     for (const std::string& name : set_.Names())
         SequenceListBox->addItem(Text(name));
+    UpdateReciprocalBtn();
 }
 
 // Everything the set box shows of a set just opened or emptied; the
@@ -214,6 +227,24 @@ void TMainFrm::DeleteSeqBtnClick() {
         }
     }
     ClearShownSequence();
+}
+
+// NAME_R joins the set as any added sequence does (unique name, unsaved
+// work) and is shown; a pole-dipole reciprocal comes with what it means for
+// the uploads.
+void TMainFrm::ReciprocalBtnClick() {
+    const int selected = SelectedIndex();
+    if (selected < 0 || set_.At(selected).NbQuadripole <= 0) return;
+    std::unique_ptr<TSequence> reciprocal = MakeReciprocal(set_.At(selected));
+    const std::string name = reciprocal->Title();
+    if (!set_.Add(std::move(reciprocal), name)) {
+        messages_->Tell(NoNameLeftFor(name));
+        return;
+    }
+    ShowSetNames();
+    ShowSequence(set_.Count() - 1);
+    if (const std::string note = ReciprocalNote(set_.At(set_.Count() - 1)); !note.empty())
+        messages_->Tell(note);
 }
 
 void TMainFrm::SequenceListBoxClick(int row) {

@@ -7,6 +7,7 @@
 #include "sim/sim_waits.h"
 #include "support/temp_folder.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
@@ -124,6 +125,42 @@ TEST_F(LinkCommands, ASequenceWithNothingToSendFailsTheUpload) {
     EXPECT_TRUE(Printed("Sequence North has no quadripole to send; nothing was sent\n"
                         "An error occured during upload"))
         << out_.str();
+}
+
+// The multi-channel header declares the array: a pole-dipole reciprocal
+// (remote electrode on the potential side) cannot be declared and is refused
+// before anything of it is sent; the single-channel family names each
+// electrode and takes it.
+TEST_F(LinkCommands, APoleDipoleReciprocalGoesToTheSingleChannelFamilyOnly) {
+    ASSERT_EQ(
+        Run({"generate", "--segment", "S1:1-24:5", "--array", "pd", "--spacing", "5", "--levels",
+             "1-3", "--name", "West", "--reciprocal", "only", "--sqx", Path("west_r.sqx")}),
+        kExitOk)
+        << err_.str();
+    for (const char* family : {"1", "2"}) {
+        SCOPED_TRACE(std::string("family ") + family);
+        TVortanSim sim(Instrument(std::stoi(family)));
+        const int status = Run({"upload", "--family", family, "--port", sim.Path(), "--from",
+                                Path("west_r.sqx"), "--yes"});
+        if (std::string(family) == "1") {
+            EXPECT_EQ(status, kExitOk) << out_.str();
+            EXPECT_EQ(ReceivedImages(sim, 1).size(), 1u);
+            continue;
+        }
+        EXPECT_EQ(status, kExitFailure) << out_.str();
+        EXPECT_TRUE(Printed("West cannot be sent to a multi-channel instrument: it is a "
+                            "pole-dipole sequence whose quadripole 1 measures the potential on "
+                            "the remote electrode (a reciprocal), and the instrument's "
+                            "pole-dipole sequences inject through the remote electrode. Nothing "
+                            "of it was sent; a single-channel instrument takes it\n"
+                            "An error occured during upload"))
+            << out_.str();
+        EXPECT_TRUE(ReceivedImages(sim, 1).empty());
+        const TSimEvents events = sim.Events();
+        EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                                [](const std::string& e) { return e.starts_with("command 17"); }),
+                  0);
+    }
 }
 
 TEST_F(LinkCommands, ModemListsAndStartsTheRemoteSequences) {

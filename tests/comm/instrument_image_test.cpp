@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -215,6 +216,43 @@ TEST(SingleChannelRefusalTest, OnlyTheQuadripolesSentAreChecked) {
 }
 
 // ------------------------------------------------------------- multi channel
+
+// The header's array code says which side the remote electrode is on: only a
+// pole-dipole sequence that measures the potential on it contradicts that
+// (pole-pole keeps a remote electrode on both sides, its reciprocal too).
+TEST(MultiChannelRefusalTest, NamesAPoleDipoleSequenceWithTheRemoteOnThePotentialSide) {
+    constexpr TQuadripole kPoleDipole{0, 1, 2, 3, 0, 1, -1};
+    constexpr TQuadripole kPolePole{0, 1, 0, 3, 0, 1, -1};
+    const struct {
+        int arrayType;
+        TQuadripole first, second;
+        bool refused;
+    } cases[] = {
+        {atPoleDipole, kPoleDipole, {0, 5, 6, 7, 0, 1, -1}, false},
+        {atPoleDipole, kPoleDipole, {6, 7, 0, 5, 0, 1, -1}, true},
+        {atPoleDipole, kPoleDipole, {6, 7, 5, 0, 0, 1, -1}, true},
+        {atPolePole, kPolePole, {0, 5, 0, 6, 0, 1, -1}, false},
+        {atPolePole, kPolePole, {0, 6, 0, 5, 0, 1, -1}, false},
+        {atDipoleDipole, {1, 2, 3, 4, 0, 1, -1}, {4, 5, 6, 7, 0, 1, -1}, false},
+    };
+    for (const auto& c : cases) {
+        auto s = std::make_unique<TSequence>();
+        s->SetTitle("P1_R");
+        s->ArrayType = c.arrayType;
+        s->Quadripoles[0] = c.first;
+        s->Quadripoles[1] = c.second;
+        s->NbQuadripole = 2;
+        const std::string refusal = MultiChannelRefusal(*s);
+        SCOPED_TRACE(refusal);
+        EXPECT_EQ(!refusal.empty(), c.refused);
+        if (c.refused) {
+            EXPECT_TRUE(refusal.starts_with("P1_R cannot be sent to a multi-channel instrument: "
+                                            "it is a pole-dipole sequence whose quadripole 2 "));
+        }
+        s->NbQuadripole = 1;
+        EXPECT_EQ(MultiChannelRefusal(*s), "") << "only the quadripoles in use count";
+    }
+}
 
 TEST(MultiChannelHeaderTest, EveryByteOfTheHeader) {
     auto s = Profile12();

@@ -6,6 +6,7 @@
 #include "gui/settings_fixture.h"
 #include "model/generation.h"
 #include "model/levels.h"
+#include "planning/reciprocal.h"
 #include "shell/main_frm.h"
 #include "shell/set_choosers.h"
 #include "support/file_contents.h"
@@ -295,6 +296,59 @@ TEST_F(SetWindow, DeleteShowsTheFirstRemainingAndAfterTheLastEmptiesTheSequenceB
     EXPECT_FALSE(window->Set().Modified);
     EXPECT_TRUE(window->FormCloseQuery());
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// The reciprocal joins the set under NAME_R by the set's rule, is selected and
+// shown; the button asks for a selected sequence with quadripoles.
+TEST_F(SetWindow, ReciprocalAddsNameRAndShowsIt) {
+    auto window = Open();
+    auto* button = Find<QToolButton>(*window, "ReciprocalBtn");
+    EXPECT_FALSE(button->isEnabled()) << "nothing selected";
+    AddLine(*window, "Seq1");
+    window->SetModified(false);
+    ASSERT_TRUE(button->isEnabled());
+
+    for (const std::string name : {"Seq1_R", "Seq1_R~"}) {
+        List(*window).setCurrentRow(0);
+        Click(*window, "ReciprocalBtn");
+        EXPECT_EQ(Lines(*window).back(), name);
+        EXPECT_EQ(Shown(*window, "SequenceNameLbl").toStdString(), name);
+        EXPECT_EQ(List(*window).currentRow(), window->Set().Count() - 1);
+        EXPECT_EQ(ChartPoints(*window), window->Set().At(0).NbQuadripole);
+    }
+    auto expected = MakeReciprocal(window->Set().At(0));
+    EXPECT_TRUE(SameBytes(window->Set().At(1), *expected));
+    EXPECT_TRUE(window->Set().Modified);
+    EXPECT_TRUE(messages.shown.empty());
+
+    List(*window).clearSelection();
+    EXPECT_FALSE(button->isEnabled());
+    dialog = [](TSequence& s) {
+        s.SetTitle("Empty");
+        return true;
+    };
+    Click(*window, "NewSeqBtn");
+    ASSERT_EQ(Shown(*window, "SequenceNameLbl"), "Empty");
+    EXPECT_FALSE(button->isEnabled()) << "no quadripole to measure again";
+    Click(*window, "DeleteSeqBtn");
+    EXPECT_TRUE(button->isEnabled()) << "the first sequence is shown again";
+}
+
+TEST_F(SetWindow, APoleDipoleReciprocalSaysWhatItMeansForTheUploads) {
+    auto window = Open();
+    dialog = [](TSequence& s) {
+        MakeLine(s, "West");
+        s.ArrayType = atPoleDipole;
+        GenerateQuadripoles(s, false);
+        return true;
+    };
+    Click(*window, "NewSeqBtn");
+    Click(*window, "ReciprocalBtn");
+    ASSERT_EQ(Lines(*window), (std::vector<std::string>{"West", "West_R"}));
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_EQ(messages.Texts()[0], ReciprocalNote(window->Set().At(1)));
+    EXPECT_TRUE(messages.Texts()[0].starts_with("West_R measures the potential on the remote "
+                                                "electrode"));
 }
 
 TEST_F(SetWindow, TheSequenceBarShowsTheClickedSequence) {

@@ -6,6 +6,7 @@
 #include "comm/vortan_storage.h"
 #include "files/sequence_file.h"
 #include "gui/settings_fixture.h"
+#include "model/generation.h"
 #include "shell/main_frm.h"
 #include "sim/sim_waits.h"
 #include "support/modal.h"
@@ -257,6 +258,34 @@ TEST_F(UploadWindow, MultiChannelUploadStoresOrSaysWhyNot) {
         window.reset();
         messages.shown.clear();
     }
+}
+
+// A pole-dipole reciprocal (remote electrode on the potential side) cannot be
+// declared in the multi-channel header: refused by name, nothing of it sent,
+// and the upload reported as failed.
+TEST_F(UploadWindow, MultiChannelUploadRefusesAPoleDipoleReciprocal) {
+    Start(Instrument(2));
+    auto west = SurveyLine("WEST", 24, 60);
+    west->ArrayType = atPoleDipole;
+    GenerateQuadripoles(*west, false);
+    importFile = temp / "west.sqx";
+    ASSERT_TRUE(WriteSequenceFile(importFile, *west).Ok());
+    window->ImportSeqBtnClick();
+    Find<QToolButton>("ReciprocalBtn")->click();
+    ASSERT_EQ(window->Set().Count(), 2);
+    messages.shown.clear();
+
+    PickInChooser({"WEST_R"});
+    Find<QAction>("VortanTamsaKor1")->trigger();
+
+    const std::vector<std::string> texts = messages.Texts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(std::vector(texts.end() - 2, texts.end()),
+              (std::vector<std::string>{MultiChannelRefusal(window->Set().At(1)), kUploadError}));
+    EXPECT_TRUE(texts.end()[-2].starts_with("WEST_R cannot be sent")) << texts.end()[-2];
+    EXPECT_TRUE(sim->Received().empty());
+    EXPECT_FALSE(SawEvent(*sim, "command 172"));
+    EXPECT_TRUE(window->menuBar()->isEnabled());
 }
 
 // The wrong instrument for the command: the reason and what to check, and no

@@ -122,10 +122,43 @@ TEST_F(BatchTest, BadArgumentsAreRefused) {
          std::vector<std::vector<std::string>>{{"--batch"},
                                                {"--batch", input, "--channels", "11"},
                                                {"--batch", input, "--what"},
-                                               {"--channels", "4"}}) {
+                                               {"--channels", "4"},
+                                               {"--batch", input, "--rest"},
+                                               {"--batch", input, "--rest", "-1"},
+                                               {"--batch", input, "--rest", "100"},
+                                               {"--batch", input, "--rest", "5x"}}) {
         EXPECT_EQ(Run(args), kBatchUsage) << args.back();
         EXPECT_FALSE(err_.str().empty());
     }
+    EXPECT_EQ(err_.str(), "braidor: --rest 5x: must be a whole number from 0 to 99\n");
+    EXPECT_FALSE(fs::exists(folder_.Path() / "Kor-line.txt"));
+}
+
+// Each injection measures on the current electrodes of the one before; a
+// rest of 1 turns the last two. Both reports carry the counts; without the
+// option the text report is as it was and the JSON says null.
+TEST_F(BatchTest, RestAfterCurrentReportsItsCounts) {
+    const std::string input = Input("#,A,B,M,N\r\n1,1,2,3,4\r\n2,5,6,1,2\r\n3,3,4,5,6\r\n");
+    const struct {
+        std::vector<std::string> options;
+        const char* report;
+        bool headed;
+    } cases[] = {
+        {{"--rest", "1"}, "  Rest after current 1: 0 readings (2 before)\n", true},
+        {{"--rest", "1", "--json"}, "\"rest\":{\"injections\":1,\"before\":2,\"after\":0},", true},
+        {{"--rest", "0", "--json"}, "\"rest\":null,", false},
+        {{"--json"}, "\"rest\":null,", false},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--batch", input};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        ASSERT_EQ(Run(args), kBatchFinished) << err_.str();
+        EXPECT_NE(out_.str().find(c.report), std::string::npos) << out_.str();
+        EXPECT_EQ(ReadText(folder_.Path() / "Kor-line.txt").starts_with("Rest after current"),
+                  c.headed);
+    }
+    ASSERT_EQ(Run({"--batch", input}), kBatchFinished);
+    EXPECT_EQ(out_.str().find("Rest after"), std::string::npos) << out_.str();
 }
 
 // Qt's own options open the window; anything else is the batch's to run

@@ -100,6 +100,8 @@ TEST_F(MainWindowTest, StartsWithOnlyOpenAvailable) {
     EXPECT_TRUE(Control<QCheckBox>(window_, "CheckBoxDummyQuad")->isChecked());
     EXPECT_FALSE(Control<QSpinBox>(window_, "CSpinEditChannels")->isEnabled());
     EXPECT_EQ(Control<QSpinBox>(window_, "CSpinEditChannels")->value(), 10);
+    EXPECT_FALSE(Control<QSpinBox>(window_, "CSpinEditRest")->isEnabled());
+    EXPECT_EQ(Control<QSpinBox>(window_, "CSpinEditRest")->value(), 0);
     EXPECT_FALSE(Control<QGroupBox>(window_, "GroupBox1")->isEnabled());
     EXPECT_FALSE(Control<QGroupBox>(window_, "GroupBox2")->isEnabled());
 }
@@ -209,7 +211,8 @@ TEST_F(MainWindowTest, OpenAndTheOptionsAreOffWhileAFileIsRead) {
         for (QWidget* control :
              std::initializer_list<QWidget*>{Button("BitBtnOpenFile"), Button("BitBtnProceed"),
                                              Control<QCheckBox>(window_, "CheckBoxDummyQuad"),
-                                             Control<QSpinBox>(window_, "CSpinEditChannels")})
+                                             Control<QSpinBox>(window_, "CSpinEditChannels"),
+                                             Control<QSpinBox>(window_, "CSpinEditRest")})
             enabledDuringRead.push_back(control->isEnabled());
         Button("BitBtnOpenFile")->click();
     };
@@ -222,6 +225,39 @@ TEST_F(MainWindowTest, OpenAndTheOptionsAreOffWhileAFileIsRead) {
     EXPECT_TRUE(Button("BitBtnOpenFile")->isEnabled());
     EXPECT_TRUE(Button("BitBtnProceed")->isEnabled());
     EXPECT_TRUE(Control<QSpinBox>(window_, "CSpinEditChannels")->isEnabled());
+    EXPECT_TRUE(Control<QSpinBox>(window_, "CSpinEditRest")->isEnabled());
+}
+
+// Each injection measures on the current electrodes of the one before: off,
+// the statistics say so and the file is the grouping's; a rest of 1 offers
+// Proceed again, turns the last two injections and shows the counts.
+TEST_F(MainWindowTest, RestAfterCurrentReordersAndShowsItsCounts) {
+    WriteText(input_, "#,A,B,M,N\r\n1,1,2,3,4\r\n2,5,6,1,2\r\n3,3,4,5,6\r\n");
+    chosen_ = QString::fromStdString(input_.string());
+    Button("BitBtnOpenFile")->click();
+    auto* rest = Control<QSpinBox>(window_, "CSpinEditRest");
+    EXPECT_TRUE(rest->isEnabled());
+    Button("BitBtnProceed")->click();
+    EXPECT_EQ(Text("OptimizedRestLbl"), "off");
+    EXPECT_TRUE(rest->isEnabled());
+    EXPECT_FALSE(Button("BitBtnProceed")->isVisible());
+
+    rest->setValue(1);
+    EXPECT_EQ(window_.windowTitle(), "Braidor");
+    EXPECT_TRUE(Button("BitBtnProceed")->isVisible());
+    EXPECT_TRUE(Button("BitBtnProceed")->isEnabled());
+    Button("BitBtnProceed")->click();
+
+    EXPECT_EQ(window_.windowTitle(), "Braidor - Finished !");
+    EXPECT_EQ(Text("OptimizedRestLbl"), "0 readings (2 before)");
+    EXPECT_EQ(
+        ReadText(folder_.Path() / "LineKor-line.txt"),
+        "Rest after current 1: 0 readings on an electrode that carried current within the "
+        "last 1 injection (2 before)\r\n#\tA\tB\tM1\tM2\tM3\tM4\tM5\tM6\tM7\tM8\tM9\tM10\tM11\r\n"
+        "1\t1\t2\t3\t4\r\n2\t3\t4\t5\t6\r\n3\t5\t6\t1\t2\r\n");
+    Button("BitBtnOpenFile")->click();
+    EXPECT_EQ(Text("OptimizedRestLbl"), "");
+    EXPECT_TRUE(messages_.shown.empty());
 }
 
 // What escapes a handler is shown in the error box, and the window is

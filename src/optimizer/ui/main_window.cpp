@@ -5,6 +5,7 @@
 #include "optimizer/load_sequence.h"
 #include "optimizer/optimize_sequence.h"
 #include "optimizer/output_files.h"
+#include "optimizer/rest_order.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -114,6 +115,7 @@ void TMainFrm::BuildControls() {
     layout->addWidget(CheckBoxDummyQuad);
     layout->addWidget(CheckBoxSortList);
     layout->addLayout(BuildChannelRow());
+    layout->addLayout(BuildRestRow());
     layout->addWidget(BuildRunRow());
     layout->addWidget(BuildOriginalStatistics());
     layout->addWidget(BuildOptimizedStatistics());
@@ -131,6 +133,7 @@ void TMainFrm::BuildControls() {
     connect(CheckBoxDummyQuad, &QCheckBox::clicked, this, handled(&TMainFrm::OptionChanged));
     connect(CheckBoxSortList, &QCheckBox::clicked, this, handled(&TMainFrm::OptionChanged));
     connect(CSpinEditChannels, &QSpinBox::valueChanged, this, handled(&TMainFrm::OptionChanged));
+    connect(CSpinEditRest, &QSpinBox::valueChanged, this, handled(&TMainFrm::OptionChanged));
 }
 
 void TMainFrm::RunHandler(void (TMainFrm::*handler)()) {
@@ -185,6 +188,26 @@ QLayout* TMainFrm::BuildChannelRow() {
     return row;
 }
 
+QLayout* TMainFrm::BuildRestRow() {
+    CSpinEditRest = new QSpinBox;
+    CSpinEditRest->setObjectName("CSpinEditRest");
+    CSpinEditRest->setRange(0, kMaxRestAfterCurrent);
+    CSpinEditRest->setValue(0);
+    CSpinEditRest->setKeyboardTracking(true);
+    CSpinEditRest->setToolTip(
+        "An electrode that has just carried current stays polarised and spoils the IP readings "
+        "it takes part in. The injections are put in an order where an electrode that carried "
+        "current measures no potential in the number of injections given here, as far as an "
+        "order allows. 0 keeps the order of the grouping.");
+    auto* label = Caption("Rest after current (injections, 0 = off) :", "LabelRest");
+    label->setToolTip(CSpinEditRest->toolTip());
+    auto* row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addStretch();
+    row->addWidget(CSpinEditRest);
+    return row;
+}
+
 // Proceed and the Stop-and-gauge row share one place: whichever is shown
 // stands there.
 QWidget* TMainFrm::BuildRunRow() {
@@ -234,6 +257,7 @@ QGroupBox* TMainFrm::BuildOptimizedStatistics() {
         StatisticRow(rows, "Number of channels finally used :", "OptimizedChanUsedLbl");
     OptimizedQuadByStepRatioLbl =
         StatisticRow(rows, "Optimization gain :", "OptimizedQuadByStepRatioLbl");
+    OptimizedRestLbl = StatisticRow(rows, "Rest after current :", "OptimizedRestLbl");
     OptimizedFieldTimeLbl = StatisticRow(rows, "Field time :", "OptimizedFieldTimeLbl");
     OptimizedFieldTimeLbl->setWordWrap(true);
     return GroupBox2;
@@ -253,7 +277,7 @@ void TMainFrm::ClearOriginalStatistics() {
 
 void TMainFrm::ClearOptimizedStatistics() {
     for (QLabel* label : {OptimizedQuadMaxLbl, OptimizedStepCountLbl, OptimizedChanUsedLbl,
-                          OptimizedQuadByStepRatioLbl})
+                          OptimizedQuadByStepRatioLbl, OptimizedRestLbl})
         label->clear();
     OptimizedFieldTimeLbl->clear();
 }
@@ -266,6 +290,7 @@ void TMainFrm::ShowStatistics(const TOptimizerState& state) {
     OptimizedStepCountLbl->setText(LabelText(state.OptimizedStepCountLbl));
     OptimizedChanUsedLbl->setText(LabelText(state.OptimizedChanUsedLbl));
     OptimizedQuadByStepRatioLbl->setText(LabelText(state.OptimizedQuadByStepRatioLbl));
+    OptimizedRestLbl->setText(LabelText(state.OptimizedRestLbl));
     ShowFieldTimes(state);
 }
 
@@ -284,6 +309,7 @@ void TMainFrm::SetOptionsEnabled(bool enabled) {
     CheckBoxDummyQuad->setEnabled(enabled);
     CheckBoxSortList->setEnabled(enabled);
     CSpinEditChannels->setEnabled(enabled);
+    CSpinEditRest->setEnabled(enabled);
 }
 
 void TMainFrm::ShowProceed(bool enabled) {
@@ -297,6 +323,7 @@ TOptimizerOptions TMainFrm::Options() const {
     options.Channels = CSpinEditChannels->value();
     options.AllowDummies = CheckBoxDummyQuad->isChecked();
     options.AllowSorting = CheckBoxSortList->isChecked();
+    options.RestAfterCurrent = CSpinEditRest->value();
     options.DecimalSeparator = QString(QLocale().decimalPoint()).toStdString();
     return options;
 }

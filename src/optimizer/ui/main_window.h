@@ -58,6 +58,7 @@ private:
     void BuildControls();
     QLayout* BuildPathRows();
     QLayout* BuildChannelRow();
+    QLayout* BuildRestRow();
     QWidget* BuildRunRow();
     QGroupBox* BuildOriginalStatistics();
     QGroupBox* BuildOptimizedStatistics();
@@ -77,6 +78,7 @@ private:
     QCheckBox* CheckBoxDummyQuad;
     QCheckBox* CheckBoxSortList;
     QSpinBox* CSpinEditChannels;
+    QSpinBox* CSpinEditRest;
     QPushButton* BitBtnStop;
     QProgressBar* CGauge;
     // Stop and the gauge, which Proceed stands in place of while shown.
@@ -91,6 +93,7 @@ private:
     QLabel* OptimizedStepCountLbl;
     QLabel* OptimizedChanUsedLbl;
     QLabel* OptimizedQuadByStepRatioLbl;
+    QLabel* OptimizedRestLbl;
     // The field time before and after grouping, under the model's defaults.
     QLabel* OriginalFieldTimeLbl = nullptr;
     QLabel* OptimizedFieldTimeLbl = nullptr;
