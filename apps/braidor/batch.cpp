@@ -1,5 +1,6 @@
 #include "batch.h"
 
+#include "optimizer/field_time_statistics.h"
 #include "optimizer/load_sequence.h"
 #include "optimizer/optimize_sequence.h"
 #include "optimizer/output_files.h"
@@ -29,6 +30,12 @@ multi-channel receiver and writes, beside the input, the optimized sequence
                  0, the default, keeps the grouping's order); polarised
                  electrodes spoil IP readings
   --json         print the statistics as one JSON object
+
+The statistics include the field time before grouping (one injection per
+quadripole) and after it, from the Time, StackMin, StackMax and Mode lines of
+the file's description block, under the default model: 0.5 s per injection
+plus, per stack, Time x 2 (Rho) or Time x 4 (Rho and Ip). A file without those
+lines gets no figure.
 
 Exit status: 0 finished, 1 "Input file error", 2 "File Already Optimized, or
 not optimizable", 3 an output file could not be written, 64 a bad argument.
@@ -134,15 +141,29 @@ std::string JsonRest(const std::optional<TRestCounts>& counts) {
            ",\"after\":" + std::to_string(counts->After) + "}";
 }
 
+// The figure as text and as seconds with StackMin and StackMax, or null
+// when the file does not give what it rests on.
+std::string JsonFieldTime(const std::string& text, const std::optional<TFieldTime>& time) {
+    if (!time) return ",\"fieldTime\":null,\"fieldTimeSeconds\":null";
+    return ",\"fieldTime\":" + JsonString(text) + ",\"fieldTimeSeconds\":[" +
+           std::to_string(static_cast<long long>(time->WithStackMin + 0.5)) + "," +
+           std::to_string(static_cast<long long>(time->WithStackMax + 0.5)) + "]";
+}
+
 void PrintJson(const TOptimizerState& s, const std::vector<std::string>& outputs,
                std::ostream& out) {
+    const TFieldTimeStatistics fieldTime = FieldTimeStatistics(s);
     out << "{\"original\":{\"quadNumber\":" << JsonNumber(s.OriginalQuadMaxLbl)
         << ",\"injection\":" << JsonString(s.OriginalInjectionLbl)
-        << ",\"measure\":" << JsonString(s.OriginalMeasureLbl) << "},";
+        << ",\"measure\":" << JsonString(s.OriginalMeasureLbl)
+        << JsonFieldTime(fieldTime.Original, fieldTime.OriginalTime) << "},";
     out << "\"optimized\":{\"quadNumber\":" << JsonNumber(s.OptimizedQuadMaxLbl)
         << ",\"injections\":" << JsonNumber(s.OptimizedStepCountLbl)
         << ",\"channelsUsed\":" << JsonNumber(s.OptimizedChanUsedLbl)
-        << ",\"gain\":" << JsonNumber(s.OptimizedQuadByStepRatioLbl) << "},";
+        << ",\"gain\":" << JsonNumber(s.OptimizedQuadByStepRatioLbl)
+        << JsonFieldTime(fieldTime.Optimized, fieldTime.OptimizedTime) << "},";
+    out << "\"fieldTimeModel\":" << (fieldTime.Basis.empty() ? "null" : JsonString(fieldTime.Basis))
+        << ",";
     out << "\"rest\":" << JsonRest(s.RestCounts) << ",";
     out << "\"message\":" << (s.WiringMessage ? JsonString(*s.WiringMessage) : "null") << ",";
     out << "\"outputs\":[";
@@ -153,10 +174,12 @@ void PrintJson(const TOptimizerState& s, const std::vector<std::string>& outputs
 
 void PrintText(const TOptimizerState& s, const std::vector<std::string>& outputs,
                std::ostream& out) {
+    const TFieldTimeStatistics fieldTime = FieldTimeStatistics(s);
     out << "Original sequence statistics\n"
         << "  Quad. number: " << s.OriginalQuadMaxLbl << "\n"
         << "  Injection: " << s.OriginalInjectionLbl << "\n"
         << "  Measure: " << s.OriginalMeasureLbl << "\n"
+        << "  Field time: " << fieldTime.Original << "\n"
         << "Optimized sequence statistics\n"
         << "  Quad. number: " << s.OptimizedQuadMaxLbl << "\n"
         << "  Number of injection: " << s.OptimizedStepCountLbl << "\n"
@@ -164,6 +187,8 @@ void PrintText(const TOptimizerState& s, const std::vector<std::string>& outputs
         << "  Optimization gain: " << s.OptimizedQuadByStepRatioLbl << "\n";
     if (s.RestCounts)
         out << "  Rest after current " << s.RestCounts->Rest << ": " << s.OptimizedRestLbl << "\n";
+    out << "  Field time: " << fieldTime.Optimized << "\n";
+    if (!fieldTime.Basis.empty()) out << "Field time model: " << fieldTime.Basis << "\n";
     if (s.WiringMessage) out << *s.WiringMessage << "\n";
     for (const std::string& output : outputs)
         out << "Written: " << output << "\n";

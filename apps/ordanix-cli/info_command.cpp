@@ -6,6 +6,7 @@
 #include "common/numbers.h"
 #include "model/generation.h"
 #include "model/texts.h"
+#include "planning/sequence_field_time.h"
 #include "report.h"
 #include "sequence_source.h"
 
@@ -13,12 +14,54 @@
 
 namespace {
 
-constexpr const char* kInfoHelp = R"(Usage: ordanix-cli info PATH
+constexpr const char* kInfoHelp = R"(Usage: ordanix-cli info PATH [--channels C] [--overhead S]
+                        [--resistivity-cycle F] [--ip-cycle F]
 
 Describes a sequence file (.sqx, .txt, .seq, .ohm, .shm), a set folder (each of
 its sequences) or a cable set file (.cbl): name, array, spacings, levels,
-electrode and quadripole counts.
+electrode and quadripole counts, and the field time of each sequence on a
+single-channel instrument (one injection per quadripole) and on a receiver of
+C channels (the injections of the optimizer's grouping, dummies on, no sort).
+
+The field time is a model: each injection takes the overhead plus, per stack
+(StackMin for the short figure, StackMax for the long one), a cycle of the
+sequence's Time times the factor of its mode.
+
+  --channels C             channels of the receiver, 2 to 10 (10)
+  --overhead S             seconds of switching per injection, 0 to 60 (0.5)
+  --resistivity-cycle F    cycle factor in resistivity mode, 1 to 20 (2)
+  --ip-cycle F             cycle factor in resistivity-and-IP mode, 1 to 20 (4)
 )";
+
+struct TInfoOptions {
+    int Channels = kMaxReceiverChannels;
+    TFieldTimeModel Model;
+};
+
+// Each value is checked as it comes, so the error names its own option.
+void SetModelValue(TInfoOptions& o, float TFieldTimeModel::*value, const std::string& option,
+                   const std::string& text) {
+    o.Model.*value = DecimalOption(option, text);
+    if (const std::string problem = FieldTimeModelProblem(o.Model); !problem.empty())
+        FailOption(option, text, problem);
+}
+
+TOptionTable InfoOptionTable(TInfoOptions& o) {
+    TOptionTable table;
+    table.WithValue["--channels"] = [&o](const std::string& v) {
+        o.Channels = IntegerOption("--channels", v, kMinReceiverChannels, kMaxReceiverChannels);
+    };
+    table.WithValue["--overhead"] = [&o](const std::string& v) {
+        SetModelValue(o, &TFieldTimeModel::OverheadSeconds, "--overhead", v);
+    };
+    table.WithValue["--resistivity-cycle"] = [&o](const std::string& v) {
+        SetModelValue(o, &TFieldTimeModel::ResistivityCycleFactor, "--resistivity-cycle", v);
+    };
+    table.WithValue["--ip-cycle"] = [&o](const std::string& v) {
+        SetModelValue(o, &TFieldTimeModel::IpCycleFactor, "--ip-cycle", v);
+    };
+    return table;
+}
 
 // Selected levels as ranges: 1-6,8
 std::string LevelRanges(uint32_t mask) {
@@ -35,7 +78,14 @@ std::string LevelRanges(uint32_t mask) {
     return text.empty() ? "none" : text;
 }
 
-void DescribeSequence(const TSequence& s, std::ostream& out) {
+void DescribeFieldTime(const TSequence& s, const TInfoOptions& o, std::ostream& out) {
+    const TSequenceInjections injections = SequenceInjections(s, o.Channels);
+    out << "  field time:  " << FieldTimeText(injections, o.Model) << "\n";
+    out << "  injections:  " << InjectionCountsText(injections) << "\n";
+    out << "  model:       " << FieldTimeBasisText(injections.Acquisition, o.Model) << "\n";
+}
+
+void DescribeSequence(const TSequence& s, const TInfoOptions& o, std::ostream& out) {
     out << DisplayText(s.Title()) << "\n";
     out << "  array:       " << ArrayTypeText(s) << "\n";
     out << "  spacing:     a = " << ShortestDecimal(s.Spacing[0]);
@@ -49,6 +99,7 @@ void DescribeSequence(const TSequence& s, std::ostream& out) {
     out << "  quadripoles: " << s.NbQuadripole << "\n";
     out << "  cable set:   " << DisplayText(s.Cable.Name()) << " ("
         << CountOf(s.Cable.UsedSegmentCount(), "segment") << ")\n";
+    DescribeFieldTime(s, o, out);
 }
 
 void DescribeCable(const TCable& cable, std::ostream& out) {
@@ -60,7 +111,8 @@ void DescribeCable(const TCable& cable, std::ostream& out) {
                 << (segment.Reversible ? ", reversible" : "") << "\n";
 }
 
-void Describe(const std::filesystem::path& path, std::ostream& out, std::ostream& err) {
+void Describe(const std::filesystem::path& path, const TInfoOptions& o, std::ostream& out,
+              std::ostream& err) {
     if (path.extension() == kCableExtension) {
         TCable cable;
         if (TFileStatus status = ReadCableFile(path, cable); !status)
@@ -71,7 +123,7 @@ void Describe(const std::filesystem::path& path, std::ostream& out, std::ostream
     TCliMessages messages(err, "info");
     const TSequenceSet set = LoadSequences(path, messages);
     for (int i = 0; i < set.Count(); ++i)
-        DescribeSequence(set.At(i), out);
+        DescribeSequence(set.At(i), o, out);
 }
 
 } // namespace
@@ -79,12 +131,13 @@ void Describe(const std::filesystem::path& path, std::ostream& out, std::ostream
 int RunInfoCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
         std::vector<std::string> paths;
-        if (!ScanArguments(args, {}, "info", paths)) {
+        TInfoOptions o;
+        if (!ScanArguments(args, InfoOptionTable(o), "info", paths)) {
             out << kInfoHelp;
             return kExitOk;
         }
         if (paths.size() != 1) throw TUsageError("give one PATH (see 'ordanix-cli info --help')");
-        Describe(paths.front(), out, err);
+        Describe(paths.front(), o, out, err);
         return kExitOk;
     } catch (const TAlreadyShown&) {
         return kExitUsage;

@@ -26,10 +26,6 @@ std::vector<std::string> SplitLines(const std::vector<std::byte>& bytes) {
     return lines;
 }
 
-bool IsColumnHeader(const std::string& line) {
-    return line.find('#') != std::string::npos && line.find('A') != std::string::npos;
-}
-
 // Everything up to the column header line goes to both outputs; the column
 // header itself stays to be validated like any quadripole line.
 void SplitHeaderBlock(TOptimizerState& state) {
@@ -68,15 +64,19 @@ void ValidateLines(TOptimizerState& state) {
     });
 }
 
+void TakeLines(TOptimizerState& state, std::vector<std::string> lines) {
+    state.QuadLines = std::move(lines);
+    SplitHeaderBlock(state);
+    ValidateLines(state);
+}
+
 bool ReadSequenceFile(TOptimizerState& state, const std::filesystem::path& path) {
     std::vector<std::byte> bytes;
     if (TFileStatus status = ReadFileBytes(path, bytes); !status) {
         state.LoadProblem = status.Error();
         return false;
     }
-    state.QuadLines = SplitLines(bytes);
-    SplitHeaderBlock(state);
-    ValidateLines(state);
+    TakeLines(state, SplitLines(bytes));
     return true;
 }
 
@@ -111,10 +111,15 @@ void ClearLoadedData(TOptimizerState& state) {
     state.OutputLines.clear();
     state.LineRows.clear();
     state.OptimizedLines.clear();
+    state.OptimizedInjectionCount = 0;
     state.WiringMessage.reset();
 }
 
 } // namespace
+
+bool IsColumnHeader(const std::string& line) {
+    return line.find('#') != std::string::npos && line.find('A') != std::string::npos;
+}
 
 std::string KindText(bool pole, bool dipole) {
     if (pole && dipole) return "Pole & Dipole";
@@ -153,4 +158,13 @@ bool LoadSequence(TOptimizerState& state, const std::filesystem::path& path,
     ui.SetCaption("Braidor");
     ui.Pump();
     return true;
+}
+
+bool LoadSequenceLines(TOptimizerState& state, std::vector<std::string> lines,
+                       const TOptimizerOptions& options) {
+    ClearLoadedData(state);
+    TakeLines(state, std::move(lines));
+    FillOriginalStatistics(state);
+    state.ChannelCount = std::clamp(options.Channels, 2, 10);
+    return !state.QuadLines.empty();
 }

@@ -50,6 +50,8 @@ struct TOptimizerState {
     bool MeasurePole = false;
     bool MeasureDipole = false;
     int OriginalQuadCount = 0;
+    // Injections of the last run's segmentation, 0 before a run.
+    int OptimizedInjectionCount = 0;
     int ChannelCount = 10;
     int GaugeMax = 0;
 

@@ -128,6 +128,7 @@ void SegmentInjections(TOptimizerState& state, const TOptimizerOptions& options,
                             [&state, &rows](TInjectionSpan, const std::string& row) {
                                 state.LineRows.push_back(std::to_string(++rows) + '\t' + row);
                             });
+    state.OptimizedInjectionCount = walk.Injections;
     state.OptimizedStepCountLbl = std::to_string(walk.Injections);
     state.OptimizedQuadMaxLbl = std::to_string(state.OptimizedLines.size());
     state.OptimizedChanUsedLbl = std::to_string(walk.Largest);

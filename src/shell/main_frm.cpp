@@ -9,6 +9,7 @@
 #include "shell/about_box_frm.h"
 #include "shell/configuration_frm.h"
 #include "shell/export_progress.h"
+#include "shell/field_time_frm.h"
 #include "shell/numero_frm.h"
 #include "shell/port_picture_painter.h"
 #include "shell/set_choosers.h"
@@ -115,6 +116,7 @@ void TMainFrm::TakeDefaultServices() {
             QDesktopServices::openUrl(QUrl(QString::fromStdString(location)));
         };
     if (!services_.ShowHelpTopic) services_.ShowHelpTopic = ShowHelpTopic;
+    if (!services_.EditFieldTime) services_.EditFieldTime = EditFieldTimeSettings;
     if (!services_.EditCableSet) services_.EditCableSet = RunCableFrm;
     if (!services_.ChooseCableSetFile) services_.ChooseCableSetFile = ChooseCableSetToModify;
     if (!services_.EditSequence)

@@ -5,6 +5,7 @@
 #include "comm/port_virt.h"
 #include "common/messages.h"
 #include "files/sequence_set.h"
+#include "planning/injection_cache.h"
 #include "shell/configuration.h"
 #include "shell/data_folders.h"
 #include "shell/export_session.h"
@@ -76,6 +77,9 @@ struct TMainFrmServices {
     std::function<std::filesystem::path(QWidget*, const std::filesystem::path& start)>
         ChooseLegacyTemplate;
     std::function<std::unique_ptr<TExportProgress>(QWidget*)> MakeExportProgress;
+    // The field-time model dialog, shown modally; true when the user accepted
+    // and the settings hold the choice.
+    std::function<bool(QWidget*, TFieldTimeSettings&)> EditFieldTime;
 };
 
 // The sequence maker's main window: the set of sequences, the menus and
@@ -117,6 +121,9 @@ public:
     void Lastupdate1Click();
     void NewCableClick();
     void ModifyCableClick();
+    void FieldTimeModel1Click();
+    const TFieldTimeSettings& FieldTimeSettings() const { return settings_.FieldTime; }
+    const TInjectionCache& InjectionCache() const { return injectionCache_; }
 
     // The set window.
     void ShowSequence(int index);
@@ -190,6 +197,11 @@ private:
     void OpenWebPage(const std::string& location);
     void WatchUsbDevice();
     void ClosePortObject();
+    // The field time of the shown sequence and of the whole set.
+    QWidget* BuildFieldTimeRow();
+    void ShowFieldTimes();
+    void ShowSequenceFieldTime();
+    void ShowSetFieldTime();
 
     TMainFrmServices services_;
     std::unique_ptr<TMessages> ownMessages_;
@@ -242,4 +254,8 @@ private:
     QLabel* SpacingLbl = nullptr;
     QLabel* CableLbl = nullptr;
     TGraphReportFrame* TGraphReportFrame1 = nullptr;
+    TInjectionCache injectionCache_;
+    QLabel* FieldTimeLbl = nullptr;
+    QLabel* FieldTimeDetailLbl = nullptr;
+    QLabel* SetFieldTimeLbl = nullptr;
 };

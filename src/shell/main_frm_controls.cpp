@@ -64,6 +64,7 @@ void TMainFrm::BuildControls() {
     setBoxPlace->addWidget(BuildSetBox());
     layout->addLayout(setBoxPlace);
     layout->addWidget(BuildSequenceBar());
+    layout->addWidget(BuildFieldTimeRow());
     layout->addWidget(BuildChartPlace(), 1);
     setCentralWidget(central);
     resize(800, 619);
@@ -131,6 +132,7 @@ void TMainFrm::BuildMenus() {
     AddCommand(modem, "Deletesequence1", "Delete sequence", &TMainFrm::Deletesequence1Click);
     set->addSeparator();
     AddCommand(set, "Configuration1", "Configuration...", &TMainFrm::Configuration1Click);
+    AddCommand(set, "FieldTimeModel1", "Field time model...", &TMainFrm::FieldTimeModel1Click);
     // The way out goes through closing the window, so unsaved work is asked
     // about and a running link command is stopped first.
     set->addSeparator();
@@ -273,11 +275,16 @@ QWidget* TMainFrm::BuildSetBox() {
     auto* picture = Label(box, {}, "Image1");
     picture->setPixmap(QIcon(":/shell/ordanix2.svg").pixmap(64, 64));
 
-    auto* layout = new QHBoxLayout(box);
-    layout->addLayout(listColumn, 2);
-    layout->addLayout(buttons);
-    layout->addLayout(commentColumn, 3);
-    layout->addWidget(picture, 0, Qt::AlignTop);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(listColumn, 2);
+    columns->addLayout(buttons);
+    columns->addLayout(commentColumn, 3);
+    columns->addWidget(picture, 0, Qt::AlignTop);
+    SetFieldTimeLbl = Label(box, {}, "SetFieldTimeLbl");
+    SetFieldTimeLbl->setWordWrap(true);
+    auto* layout = new QVBoxLayout(box);
+    layout->addLayout(columns);
+    layout->addWidget(SetFieldTimeLbl);
     box->setMaximumHeight(box->fontMetrics().lineSpacing() * 14);
     return box;
 }

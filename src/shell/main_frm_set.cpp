@@ -140,6 +140,7 @@ void TMainFrm::ShowSequence(int index) {
     TGraphReportFrame1->setEnabled(true);
     NbOfSequenceLbl->setText(QString::number(row + 1));
     UpdateReciprocalBtn();
+    ShowFieldTimes();
 }
 
 // The list box holds the set's names in the set's order.
@@ -168,6 +169,7 @@ void TMainFrm::ClearShownSequence() {
     shownName_.clear();
     for (QLabel* label : {SequenceNameLbl, SpacingLbl, CableLbl})
         label->clear();
+    ShowFieldTimes();
 }
 
 // The comment is part of the set: an edit is kept at once and is unsaved

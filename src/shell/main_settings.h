@@ -1,5 +1,7 @@
 #pragma once
 
+#include "planning/field_time.h"
+#include "planning/sequence_field_time.h"
 #include "shell/configuration.h"
 
 #include <string>
@@ -16,6 +18,12 @@ struct TWebPages {
     std::string LastUpdate = "https://www.kelm-instruments.example/updates";
 };
 
+// The field-time model in force and the receiver the window plans for.
+struct TFieldTimeSettings {
+    TFieldTimeModel Model;
+    int Channels = kMaxReceiverChannels;
+};
+
 // What the main window keeps between runs. Defaults are the values of a
 // first run with nothing stored.
 struct TMainSettings {
@@ -24,6 +32,7 @@ struct TMainSettings {
     // KnownSeparator, so an unknown code is written back as space.
     int TabSeparateur = kSpaceSeparator;
     TWebPages WebPages;
+    TFieldTimeSettings FieldTime;
 };
 
 // Tab and comma are kept; every other code is space.

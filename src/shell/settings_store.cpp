@@ -1,5 +1,7 @@
 #include "shell/settings_store.h"
 
+#include "common/numbers.h"
+
 #include <QSettings>
 #include <functional>
 #include <vector>
@@ -54,6 +56,31 @@ std::function<bool(const QString&)> Boolean(bool& target) {
     };
 }
 
+// A whole number of a range, such as the receiver's channels.
+std::function<bool(const QString&)> Integer(int& target, int low, int high) {
+    return [&target, low, high](const QString& text) {
+        bool ok = false;
+        const int value = text.trimmed().toInt(&ok);
+        if (!ok || value < low || value > high) return false;
+        target = value;
+        return true;
+    };
+}
+
+// A value of the field-time model, in the model's own range.
+std::function<bool(const QString&)> ModelValue(TFieldTimeModel& model,
+                                               float TFieldTimeModel::*value) {
+    return [&model, value](const QString& text) {
+        const std::optional<double> parsed = ParseDecimal(text.toStdString());
+        if (!parsed) return false;
+        TFieldTimeModel changed = model;
+        changed.*value = static_cast<float>(*parsed);
+        if (!FieldTimeModelProblem(changed).empty()) return false;
+        model = changed;
+        return true;
+    };
+}
+
 std::function<bool(const QString&)> Text(std::string& target) {
     return [&target](const QString& text) {
         target = text.toStdString();
@@ -78,6 +105,12 @@ std::vector<TValueReader> ValueReaders(TMainSettings& s) {
         {"HomePage", Text(s.WebPages.HomePage)},
         {"ProductSupport", Text(s.WebPages.ProductSupport)},
         {"LastUpdate", Text(s.WebPages.LastUpdate)},
+        {"FieldTimeOverhead", ModelValue(s.FieldTime.Model, &TFieldTimeModel::OverheadSeconds)},
+        {"FieldTimeResistivityCycle",
+         ModelValue(s.FieldTime.Model, &TFieldTimeModel::ResistivityCycleFactor)},
+        {"FieldTimeIpCycle", ModelValue(s.FieldTime.Model, &TFieldTimeModel::IpCycleFactor)},
+        {"FieldTimeChannels",
+         Integer(s.FieldTime.Channels, kMinReceiverChannels, kMaxReceiverChannels)},
     };
 }
 
@@ -118,6 +151,15 @@ std::string WriteMainSettings(const TMainSettings& settings,
     store.setValue("HomePage", QString::fromStdString(settings.WebPages.HomePage));
     store.setValue("ProductSupport", QString::fromStdString(settings.WebPages.ProductSupport));
     store.setValue("LastUpdate", QString::fromStdString(settings.WebPages.LastUpdate));
+    // The shortest text reads back as the very same float.
+    const TFieldTimeModel& model = settings.FieldTime.Model;
+    store.setValue("FieldTimeOverhead",
+                   QString::fromStdString(ShortestDecimal(model.OverheadSeconds)));
+    store.setValue("FieldTimeResistivityCycle",
+                   QString::fromStdString(ShortestDecimal(model.ResistivityCycleFactor)));
+    store.setValue("FieldTimeIpCycle",
+                   QString::fromStdString(ShortestDecimal(model.IpCycleFactor)));
+    store.setValue("FieldTimeChannels", settings.FieldTime.Channels);
     store.endGroup();
     store.beginGroup(kInvrexGroup);
     store.setValue("OrdanixII", QString::fromStdString(dataFolder.string()));

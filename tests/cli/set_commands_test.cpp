@@ -5,6 +5,7 @@
 #include "files/sequence_file.h"
 #include "files/sequence_set.h"
 #include "model/sequence.h"
+#include "planning/sequence_field_time.h"
 #include "support/scripted_messages.h"
 #include "support/temp_folder.h"
 
@@ -218,6 +219,67 @@ TEST_F(SetCommands, InfoRefusesWhatItCannotReadInOneLineNamingIt) {
         SCOPED_TRACE(file);
         EXPECT_EQ(Run({"info", Path(file)}), kExitUsage);
         ExpectOneErrorLineNaming(file);
+    }
+}
+
+// north.sqx: 132 quadripoles, Time 1000 ms, stacks 3-6, resistivity, so a
+// cycle of 2 s: 132 × (0.5 + 6) = 858 s and 132 × (0.5 + 12) = 1650 s on one
+// channel; the receiver's count is the optimizer's grouping.
+TEST_F(SetCommands, InfoGivesTheFieldTimeUnderTheModelAsked) {
+    const std::unique_ptr<TSequence> north = ReadSqx(Path("north.sqx"));
+    const auto grouped = [&north](int channels) {
+        return std::to_string(SequenceInjections(*north, channels).Grouped);
+    };
+    const struct {
+        std::vector<std::string> Options;
+        std::vector<std::string> Fragments;
+    } cases[] = {
+        {{},
+         {"field time:  14-28 min on 1 channel, ", " on 10 channels\n",
+          "injections:  132 injections on 1 channel, " + grouped(10) + " on 10 channels\n",
+          "model:       0.5 s per injection + 3-6 stacks x 2 s (1000 ms x 2, Rho)\n"}},
+        // 132 × 7 = 924 s and 132 × 13 = 1716 s
+        {{"--channels", "4", "--overhead", "1"},
+         {"field time:  15-29 min on 1 channel, ", " on 4 channels\n",
+          "132 injections on 1 channel, " + grouped(4) + " on 4 channels\n",
+          "model:       1 s per injection + 3-6 stacks x 2 s"}},
+        // a cycle of 2.5 s: 132 × 8 = 1056 s and 132 × 15.5 = 2046 s
+        {{"--resistivity-cycle=2.5", "--ip-cycle", "6"},
+         {"field time:  18-34 min on 1 channel", "3-6 stacks x 2.5 s (1000 ms x 2.5, Rho)\n"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"info", Path("north.sqx")};
+        args.insert(args.end(), c.Options.begin(), c.Options.end());
+        SCOPED_TRACE(args.back());
+        ASSERT_EQ(Run(args), kExitOk) << err_.str();
+        ExpectInOrder(out_.str(), c.Fragments);
+    }
+    EXPECT_LT(SequenceInjections(*north, 10).Grouped, 132);
+}
+
+TEST_F(SetCommands, InfoRefusesAFieldTimeModelOutOfRange) {
+    const struct {
+        std::vector<std::string> Options;
+        const char* Error;
+    } cases[] = {
+        {{"--channels", "1"}, "--channels 1: "},
+        {{"--channels", "11"}, "--channels 11: "},
+        {{"--overhead", "-1"},
+         "--overhead -1: The overhead per injection (s) must be between 0 and 60, not -1"},
+        {{"--overhead", "soon"}, "--overhead soon: 'soon' is not a number"},
+        {{"--resistivity-cycle", "0.5"},
+         "--resistivity-cycle 0.5: The resistivity cycle factor must be between 1 and 20"},
+        {{"--ip-cycle", "25"}, "--ip-cycle 25: The IP cycle factor must be between 1 and 20"},
+        {{"--ip-cycle"}, "--ip-cycle"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"info", Path("north.sqx")};
+        args.insert(args.end(), c.Options.begin(), c.Options.end());
+        SCOPED_TRACE(c.Error);
+        EXPECT_EQ(Run(args), kExitUsage);
+        EXPECT_TRUE(err_.str().starts_with(std::string("ordanix-cli info: ") + c.Error))
+            << err_.str();
+        EXPECT_EQ(out_.str(), "");
     }
 }
 

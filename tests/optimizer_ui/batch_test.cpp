@@ -45,6 +45,42 @@ TEST_F(BatchTest, FinishedRunWritesBothFilesAndReportsAsJson) {
     EXPECT_EQ(err_.str(), "");
 }
 
+TEST_F(BatchTest, StatisticsGiveTheFieldTimeWhenTheFileGivesTheAcquisition) {
+    // 5 quadripoles, 1000 ms, 3-6 stacks, resistivity: 5 × 6.5 = 32.5 s and
+    // 5 × 12.5 = 62.5 s; on 4 channels 2 injections: 13 s and 25 s.
+    const std::string block = "Time 1000\r\nStackMin 3\r\nStackMax 6\r\nMode Rho\r\n";
+    const std::string input = Input(block + Dipoles());
+    ASSERT_EQ(Run({"--batch", input, "--channels", "4"}), kBatchFinished) << err_.str();
+    const std::string text = out_.str();
+    EXPECT_NE(text.find("  Measure: Dipole Only\n  Field time: 33-63 s\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("  Optimization gain: 2.5\n  Field time: 13-25 s\n"
+                        "Field time model: 0.5 s per injection + 3-6 stacks x 2 s (1000 ms x 2, "
+                        "Rho)\n"),
+              std::string::npos)
+        << text;
+
+    ASSERT_EQ(Run({"--batch", input, "--channels", "4", "--json"}), kBatchFinished);
+    const std::string json = out_.str();
+    EXPECT_NE(json.find("\"fieldTime\":\"33-63 s\",\"fieldTimeSeconds\":[33,63]},"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"fieldTime\":\"13-25 s\",\"fieldTimeSeconds\":[13,25]},"),
+              std::string::npos)
+        << json;
+
+    ASSERT_EQ(Run({"--batch", Input(Dipoles()), "--json"}), kBatchFinished);
+    EXPECT_NE(out_.str().find("\"fieldTime\":null,\"fieldTimeSeconds\":null},"), std::string::npos)
+        << out_.str();
+    EXPECT_NE(out_.str().find("\"fieldTimeModel\":null,"), std::string::npos) << out_.str();
+    ASSERT_EQ(Run({"--batch", Input(Dipoles())}), kBatchFinished);
+    EXPECT_NE(out_.str().find("  Field time: unknown (the file gives no Time, StackMin, "
+                              "StackMax, Mode)\n"),
+              std::string::npos)
+        << out_.str();
+    EXPECT_EQ(out_.str().find("Field time model"), std::string::npos);
+}
+
 TEST_F(BatchTest, EachEndHasItsExitStatus) {
     EXPECT_EQ(Run({"--batch", Input("no title line\r\n")}), kBatchInputError);
     EXPECT_NE(err_.str().find("Input file error"), std::string::npos);

@@ -366,4 +366,29 @@ TEST_F(MainWindowTest, EveryTextFitsItsControlAtTheStartingSize) {
     }
 }
 
+// 23 quadripoles of 2000 ms in IP mode, 1 to 2 stacks: a cycle of 8 s, so
+// 23 × (0.5 + 8) = 195.5 s and 23 × (0.5 + 16) = 379.5 s before grouping;
+// on 10 channels each of the 8 current dipoles makes one injection:
+// 8 × 8.5 = 68 s and 8 × 16.5 = 132 s.
+TEST_F(MainWindowTest, FieldTimeBeforeAndAfterGroupingComesFromTheDescriptionBlock) {
+    WriteText(input_, "Name,Line\r\nTime,2000\r\nStackMin,1\r\nStackMax,2\r\nMode,Rho and Ip\r\n" +
+                          DipoleSequence());
+    chosen_ = QString::fromStdString(input_.string());
+    window_.BitBtnOpenFileClick();
+    EXPECT_EQ(Text("OriginalFieldTimeLbl"), "3-6 min");
+    EXPECT_EQ(Text("OptimizedFieldTimeLbl"), "");
+    window_.BitBtnProceedClick();
+    EXPECT_EQ(Text("OptimizedStepCountLbl"), "8");
+    EXPECT_EQ(Text("OptimizedFieldTimeLbl"), "1-2 min");
+    EXPECT_EQ(Control<QLabel>(window_, "OptimizedFieldTimeLbl")->toolTip().toStdString(),
+              "Model: 0.5 s per injection + 1-2 stacks x 8 s (2000 ms x 4, Rho and Ip)");
+
+    // A file without the block gets no figure, and says so.
+    WriteText(input_, DipoleSequence());
+    window_.BitBtnOpenFileClick();
+    EXPECT_EQ(Text("OriginalFieldTimeLbl"),
+              "unknown (the file gives no Time, StackMin, StackMax, Mode)");
+    EXPECT_EQ(Control<QLabel>(window_, "OriginalFieldTimeLbl")->toolTip(), "");
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "common/ui/qt_messages.h"
+#include "optimizer/field_time_statistics.h"
 #include "optimizer/load_sequence.h"
 #include "optimizer/optimize_sequence.h"
 #include "optimizer/output_files.h"
@@ -240,6 +241,8 @@ QGroupBox* TMainFrm::BuildOriginalStatistics() {
     OriginalQuadMaxLbl = StatisticRow(rows, "Quad. number :", "OriginalQuadMaxLbl");
     OriginalInjectionLbl = StatisticRow(rows, "Injection :", "OriginalInjectionLbl");
     OriginalMeasureLbl = StatisticRow(rows, "Measure :", "OriginalMeasureLbl");
+    OriginalFieldTimeLbl = StatisticRow(rows, "Field time :", "OriginalFieldTimeLbl");
+    OriginalFieldTimeLbl->setWordWrap(true);
     return GroupBox1;
 }
 
@@ -255,6 +258,8 @@ QGroupBox* TMainFrm::BuildOptimizedStatistics() {
     OptimizedQuadByStepRatioLbl =
         StatisticRow(rows, "Optimization gain :", "OptimizedQuadByStepRatioLbl");
     OptimizedRestLbl = StatisticRow(rows, "Rest after current :", "OptimizedRestLbl");
+    OptimizedFieldTimeLbl = StatisticRow(rows, "Field time :", "OptimizedFieldTimeLbl");
+    OptimizedFieldTimeLbl->setWordWrap(true);
     return GroupBox2;
 }
 
@@ -267,12 +272,14 @@ void TMainFrm::ShowPaths() {
 void TMainFrm::ClearOriginalStatistics() {
     for (QLabel* label : {OriginalQuadMaxLbl, OriginalInjectionLbl, OriginalMeasureLbl})
         label->clear();
+    OriginalFieldTimeLbl->clear();
 }
 
 void TMainFrm::ClearOptimizedStatistics() {
     for (QLabel* label : {OptimizedQuadMaxLbl, OptimizedStepCountLbl, OptimizedChanUsedLbl,
                           OptimizedQuadByStepRatioLbl, OptimizedRestLbl})
         label->clear();
+    OptimizedFieldTimeLbl->clear();
 }
 
 void TMainFrm::ShowStatistics(const TOptimizerState& state) {
@@ -284,6 +291,18 @@ void TMainFrm::ShowStatistics(const TOptimizerState& state) {
     OptimizedChanUsedLbl->setText(LabelText(state.OptimizedChanUsedLbl));
     OptimizedQuadByStepRatioLbl->setText(LabelText(state.OptimizedQuadByStepRatioLbl));
     OptimizedRestLbl->setText(LabelText(state.OptimizedRestLbl));
+    ShowFieldTimes(state);
+}
+
+// A model, not a measurement: the tool tip says what the figures rest on.
+void TMainFrm::ShowFieldTimes(const TOptimizerState& state) {
+    const TFieldTimeStatistics statistics = FieldTimeStatistics(state);
+    const QString basis =
+        statistics.Basis.empty() ? QString() : "Model: " + QString::fromStdString(statistics.Basis);
+    OriginalFieldTimeLbl->setText(QString::fromStdString(statistics.Original));
+    OriginalFieldTimeLbl->setToolTip(basis);
+    OptimizedFieldTimeLbl->setText(QString::fromStdString(statistics.Optimized));
+    OptimizedFieldTimeLbl->setToolTip(basis);
 }
 
 void TMainFrm::SetOptionsEnabled(bool enabled) {

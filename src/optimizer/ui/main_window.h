@@ -64,6 +64,7 @@ private:
     QGroupBox* BuildOptimizedStatistics();
     void ShowPaths();
     void ShowStatistics(const TOptimizerState& state);
+    void ShowFieldTimes(const TOptimizerState& state);
     void ClearOriginalStatistics();
     void ClearOptimizedStatistics();
     void SetOptionsEnabled(bool enabled);
@@ -93,6 +94,9 @@ private:
     QLabel* OptimizedChanUsedLbl;
     QLabel* OptimizedQuadByStepRatioLbl;
     QLabel* OptimizedRestLbl;
+    // The field time before and after grouping, under the model's defaults.
+    QLabel* OriginalFieldTimeLbl = nullptr;
+    QLabel* OptimizedFieldTimeLbl = nullptr;
 
     std::unique_ptr<TMessages> ownMessages_;
     TMessages* messages_;
