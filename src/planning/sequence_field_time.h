@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/sequence.h"
-#include "planning/field_time.h"
+#include "common/field_time.h"
 
 #include <optional>
 #include <string>

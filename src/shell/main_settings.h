@@ -1,6 +1,6 @@
 #pragma once
 
-#include "planning/field_time.h"
+#include "common/field_time.h"
 #include "planning/sequence_field_time.h"
 #include "shell/configuration.h"
 

@@ -1,4 +1,4 @@
-#include "planning/field_time.h"
+#include "common/field_time.h"
 
 #include <gtest/gtest.h>
 
