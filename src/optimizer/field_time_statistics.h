@@ -1,7 +1,7 @@
 #pragma once
 
-#include "optimizer_state.h"
 #include "common/field_time.h"
+#include "optimizer_state.h"
 
 #include <optional>
 #include <string>

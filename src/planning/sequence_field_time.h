@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/sequence.h"
 #include "common/field_time.h"
+#include "model/sequence.h"
 
 #include <optional>
 #include <string>
