@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+
+// Where a quadripole of surface electrodes looks: the median depth of
+// investigation over a homogeneous half-space, the depth above which half
+// of the reading's sensitivity lies. It serves every four-electrode
+// configuration alike, where the pseudo-depth rules only know the standard
+// arrays.
+//
+// A pole-pole pair C, P at distance r contributes, integrated over the
+// horizontal plane at depth z, 2 z / (pi (4 z^2 + r^2)^(3/2)) per unit
+// thickness; down to depth z that sums to (1/r - 1/sqrt(4 z^2 + r^2)) / (2 pi).
+// The quadripole's share above z is then
+//   1 - (1/AM' - 1/AN' - 1/BM' + 1/BN') / G,  with 1/XY' = 1/sqrt(4 z^2 + XY^2)
+// and G the usual 1/AM - 1/AN - 1/BM + 1/BN: 0 at the surface, 1 at depth.
+
+struct TSurfaceQuadripole {
+    // X of each electrode along the line; none for the remote electrode.
+    std::optional<double> A, B, M, N;
+};
+
+// The smallest depth at which the share above reaches one half, in the unit
+// of X; 0 when the configuration has no sensitivity (G = 0).
+double MedianDepth(const TSurfaceQuadripole& q);
+
+// The share of the sensitivity above depth z (1 at infinite depth).
+double SensitivityAbove(const TSurfaceQuadripole& q, double z);

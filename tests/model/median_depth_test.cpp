@@ -1,0 +1,72 @@
+#include "model/median_depth.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TQ = TSurfaceQuadripole;
+constexpr std::nullopt_t kRemote = std::nullopt;
+
+struct TKnownDepth {
+    std::string name;
+    TQ quadripole; // a = 1
+    double depth;  // published median depth over a, three decimals
+};
+
+// The published table of median depths of investigation (homogeneous
+// half-space, a = 1). Pole-pole is exact: sqrt(3) / 2.
+const std::vector<TKnownDepth> kKnownDepths = {
+    {"dipole_dipole_n1", {0, 1, 2, 3}, 0.416},
+    {"dipole_dipole_n2", {0, 1, 3, 4}, 0.697},
+    {"dipole_dipole_n3", {0, 1, 4, 5}, 0.962},
+    {"dipole_dipole_n4", {0, 1, 5, 6}, 1.220},
+    {"dipole_dipole_n5", {0, 1, 6, 7}, 1.476},
+    {"dipole_dipole_n6", {0, 1, 7, 8}, 1.730},
+    {"dipole_dipole_n8", {0, 1, 9, 10}, 2.236},
+    {"wenner", {0, 3, 1, 2}, 0.519},
+    {"pole_dipole_n1", {kRemote, 0, 1, 2}, 0.519},
+    {"pole_dipole_n3", {kRemote, 0, 3, 4}, 1.318},
+    {"wenner_schlumberger_n2", {0, 5, 2, 3}, 0.925},
+    {"pole_pole", {kRemote, 0, kRemote, 1}, 0.8660254037844386},
+};
+
+class KnownMedianDepth : public testing::TestWithParam<TKnownDepth> {};
+
+TEST_P(KnownMedianDepth, MatchesThePublishedValue) {
+    EXPECT_NEAR(MedianDepth(GetParam().quadripole), GetParam().depth, 5e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrays, KnownMedianDepth, testing::ValuesIn(kKnownDepths),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(MedianDepth, TheWholeSensitivityLiesBetweenTheSurfaceAndInfinity) {
+    for (const TKnownDepth& known : kKnownDepths) {
+        SCOPED_TRACE(known.name);
+        EXPECT_DOUBLE_EQ(SensitivityAbove(known.quadripole, 0.0), 0.0);
+        EXPECT_NEAR(SensitivityAbove(known.quadripole, 1e7), 1.0, 1e-6);
+        EXPECT_NEAR(SensitivityAbove(known.quadripole, MedianDepth(known.quadripole)), 0.5, 1e-9);
+    }
+}
+
+// Reciprocity: swapping current and potential dipoles, or both pairs'
+// order, measures the same thing; the depth scales with the line and does
+// not move with it.
+TEST(MedianDepth, FollowsReciprocityScaleAndShift) {
+    const TQ q = {0, 2, 5, 9};
+    const double depth = MedianDepth(q);
+    EXPECT_NEAR(MedianDepth({5, 9, 0, 2}), depth, 1e-9);
+    EXPECT_NEAR(MedianDepth({2, 0, 9, 5}), depth, 1e-9);
+    EXPECT_NEAR(MedianDepth({2.5 * 0, 2.5 * 2, 2.5 * 5, 2.5 * 9}), 2.5 * depth, 1e-9);
+    EXPECT_NEAR(MedianDepth({100, 102, 105, 109}), depth, 1e-9);
+}
+
+TEST(MedianDepth, IsZeroWithoutSensitivity) {
+    // M on N: every pair term cancels, G = 0.
+    EXPECT_EQ(MedianDepth({0, 1, 3, 3}), 0.0);
+    EXPECT_EQ(MedianDepth({kRemote, kRemote, kRemote, kRemote}), 0.0);
+}
+
+} // namespace
