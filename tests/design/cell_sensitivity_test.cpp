@@ -1,0 +1,1 @@
+#include "design/cell_sensitivity.h"
