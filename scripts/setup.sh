@@ -14,6 +14,7 @@ ORDANIX_PACKAGES=(
     qt6-serialport-dev
     qt6-svg-dev
     libftdi1-dev
+    libeigen3-dev
     pkg-config
 )
 
