@@ -5,7 +5,31 @@
 #include "design/resolution.h"
 #include "design/sensitivity.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace {
+
+void CheckLine(int electrodes, const std::vector<TDesignQuadripole>& set) {
+    if (electrodes < 4)
+        throw std::invalid_argument("A design needs at least 4 electrodes, not " +
+                                    std::to_string(electrodes) + ".");
+    for (const TDesignQuadripole& q : set) {
+        const int e[4] = {q.A, q.B, q.M, q.N};
+        const std::string text = std::to_string(q.A) + " " + std::to_string(q.B) + " " +
+                                 std::to_string(q.M) + " " + std::to_string(q.N);
+        for (int i = 0; i < 4; ++i) {
+            if (e[i] < 0 || e[i] >= electrodes)
+                throw std::invalid_argument("Quadripole " + text +
+                                            " uses an electrode beyond the " +
+                                            std::to_string(electrodes) + " of the line.");
+            for (int k = 0; k < i; ++k)
+                if (e[i] == e[k])
+                    throw std::invalid_argument("Quadripole " + text +
+                                                " uses one electrode twice.");
+        }
+    }
+}
 
 // Everything a design or a score of one line needs before any choice.
 struct TLine {
@@ -46,6 +70,7 @@ double QualityOf(const TLine& line, const std::vector<TDesignQuadripole>& set) {
 
 TDesignResult Design(int electrodes, const TDesignOptions& options,
                      const TDesignProgress& progress) {
+    CheckLine(electrodes, options.Base);
     TDesignResult result;
     if (progress && !progress(0, 0)) {
         result.Cancelled = true;
@@ -75,6 +100,7 @@ TDesignResult Design(int electrodes, const TDesignOptions& options,
 
 double Score(int electrodes, const std::vector<TDesignQuadripole>& quadripoles, double lambda,
              double kmax) {
+    CheckLine(electrodes, quadripoles);
     TLine line;
     Prepare(line, electrodes, lambda, kmax);
     return QualityOf(line, quadripoles);
