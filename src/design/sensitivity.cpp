@@ -60,11 +60,12 @@ std::vector<std::pair<int, int>> HalfColumns(const TOffsetTables& tables, int el
     return columns;
 }
 
-void IntegrateOnAllCores(TOffsetTables& tables, const std::vector<std::pair<int, int>>& columns) {
+// Runs task(i) for i in [0, count) on every core.
+template <class TTask> void OnAllCores(size_t count, const TTask& task) {
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i = next++; i < columns.size(); i = next++)
-            tables.Integrate(columns[i].first, columns[i].second);
+        for (size_t i = next++; i < count; i = next++)
+            task(i);
     };
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     std::vector<std::jthread> helpers;
@@ -87,14 +88,18 @@ int PairIndex(int c, int p, int electrodes) {
 Eigen::MatrixXd PolePoleSensitivities(const TDesignGrid& grid) {
     const int n = grid.Electrodes;
     TOffsetTables tables(grid);
-    IntegrateOnAllCores(tables, HalfColumns(tables, n));
+    const auto columns = HalfColumns(tables, n);
+    OnAllCores(columns.size(),
+               [&](size_t i) { tables.Integrate(columns[i].first, columns[i].second); });
+    // Filled a cell at a time: the pairs of one cell lie next to each other in
+    // the column-major matrix, in the order of their rows.
     Eigen::MatrixXd sensitivities(n * (n - 1) / 2, grid.Cells());
-    for (int c = 0; c < n; ++c)
-        for (int p = c + 1; p < n; ++p) {
-            const int row = PairIndex(c, p, n);
-            for (int j = 0; j < grid.Cells(); ++j)
-                sensitivities(row, j) =
-                    tables.At(p - c, j % grid.Columns - 2 * c, j / grid.Columns);
-        }
+    OnAllCores(static_cast<size_t>(grid.Cells()), [&](size_t cell) {
+        const int j = static_cast<int>(cell);
+        double* entry = sensitivities.col(j).data();
+        for (int c = 0; c < n; ++c)
+            for (int p = c + 1; p < n; ++p)
+                *entry++ = tables.At(p - c, j % grid.Columns - 2 * c, j / grid.Columns);
+    });
     return sensitivities;
 }
