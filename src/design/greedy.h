@@ -22,7 +22,7 @@ struct TGreedyOptions {
     int Target = 0;        // size of the final set, base included
     int MaxInjections = 0; // distinct current pairs; 0: no limit
     bool RoleSwap = false;
-    int RefreshEvery = 256; // additions between rebuilds from scratch
+    int RefreshEvery = 1024; // additions between rebuilds from scratch
 };
 
 struct TGreedyStep {

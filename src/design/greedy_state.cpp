@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <limits>
-#include <map>
+#include <set>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -17,12 +19,13 @@ double Combine(const TPairRow& row, const Eigen::VectorXd& x) {
     return x[row.Pairs[0]] - x[row.Pairs[1]] - x[row.Pairs[2]] + x[row.Pairs[3]];
 }
 
-// K^2 c^T q c
+// K^2 c^T q c, q symmetric and known by its lower triangle
 double Form(const TPairRow& row, const Eigen::MatrixXd& q) {
     double sum = 0;
     for (int s = 0; s < 4; ++s)
         for (int t = 0; t < 4; ++t)
-            sum += kPairSigns[s] * kPairSigns[t] * q(row.Pairs[s], row.Pairs[t]);
+            sum += kPairSigns[s] * kPairSigns[t] *
+                   q(std::max(row.Pairs[s], row.Pairs[t]), std::min(row.Pairs[s], row.Pairs[t]));
     return row.K * row.K * sum;
 }
 
@@ -53,37 +56,47 @@ TGreedyState::TGreedyState(const TGreedyProblem& problem, const TGreedyOptions& 
 }
 
 void TGreedyState::AddBase(const std::vector<TDesignQuadripole>& base) {
-    std::map<std::array<int, 4>, int> index;
-    for (size_t i = 0; i < Problem.Candidates.size(); ++i) {
-        const TDesignQuadripole& q = Problem.Candidates[i];
-        index[{q.A, q.B, q.M, q.N}] = static_cast<int>(i);
-    }
+    std::set<std::array<int, 4>> inBase;
     for (const TDesignQuadripole& q : base) {
         const TDesignQuadripole c = Canonical(q);
-        if (const auto it = index.find({c.A, c.B, c.M, c.N}); it != index.end())
-            InSet[it->second] = 1;
+        inBase.insert({c.A, c.B, c.M, c.N});
         SetRows.push_back(PairRow(q, Problem.Electrodes));
-        UseCurrentPair(PairIndex(std::min(q.A, q.B), std::max(q.A, q.B), Problem.Electrodes));
+        UseCurrentPair(PairIndex(q.A, q.B, Problem.Electrodes));
+    }
+    for (size_t i = 0; i < Problem.Candidates.size(); ++i) {
+        const TDesignQuadripole& q = Problem.Candidates[i];
+        InSet[i] = inBase.count({q.A, q.B, q.M, q.N});
     }
     Rebuild();
 }
 
 int TGreedyState::Best(bool& swapped) const {
-    constexpr double none = -std::numeric_limits<double>::infinity();
-    std::vector<double> best(DesignThreads(), none);
-    ParallelRanges(static_cast<long>(Gain.size()), [&](int t, long begin, long end) {
-        for (long i = begin; i < end; ++i)
-            if (Allowed(i) && Gain[i] > best[t]) best[t] = Gain[i];
-    });
-    const double top = *std::max_element(best.begin(), best.end());
-    if (top == none) return -1;
-    const double tied = top - std::abs(top) * kTie;
-    for (size_t i = 0; i < Gain.size(); ++i)
-        if (Allowed(i) && Gain[i] >= tied) {
+    if (TopIndex < 0) return -1;
+    const double tied = Top - std::abs(Top) * kTie;
+    for (long i = 0; i <= TopIndex; ++i)
+        if (Gain[i] >= tied && Allowed(i)) {
             swapped = !Used[Current[i]] && Options.RoleSwap && Used[Potential[i]];
             return static_cast<int>(i);
         }
     return -1;
+}
+
+template <typename Update> void TGreedyState::UpdateGains(const Update& update) {
+    constexpr double none = -std::numeric_limits<double>::infinity();
+    std::vector<std::pair<double, long>> best(DesignThreads(), {none, -1L});
+    ParallelRanges(static_cast<long>(Gain.size()), [&](int t, long begin, long end) {
+        std::pair<double, long> top = {none, -1L};
+        for (long c = begin; c < end; ++c) {
+            update(c);
+            Gain[c] = Problem.Lambda * Numerator[c] / (1 + Denominator[c]);
+            if (Gain[c] > top.first && Allowed(c)) top = {Gain[c], c};
+        }
+        best[t] = top;
+    });
+    Top = none;
+    TopIndex = -1;
+    for (const auto& [gain, at] : best)
+        if (gain > Top) std::tie(Top, TopIndex) = std::tie(gain, at);
 }
 
 void TGreedyState::Add(int candidate, bool swapped) {
@@ -107,14 +120,11 @@ void TGreedyState::Add(int candidate, bool swapped) {
         Z.middleCols(begin, end - begin).noalias() -=
             (d * u) * v.segment(begin, end - begin).transpose();
     });
-    ParallelRanges(static_cast<long>(Rows.size()), [&](int, long begin, long end) {
-        for (long c = begin; c < end; ++c) {
-            const double k2 = Rows[c].K * Rows[c].K;
-            const double cv = Combine(Rows[c], v), cs = Combine(Rows[c], s);
-            Denominator[c] -= d * k2 * cv * cv;
-            Numerator[c] += k2 * cv * (d * d * alpha * cv - 2 * d * cs);
-            Gain[c] = Problem.Lambda * Numerator[c] / (1 + Denominator[c]);
-        }
+    UpdateGains([&](long c) {
+        const double k2 = Rows[c].K * Rows[c].K;
+        const double cv = Combine(Rows[c], v), cs = Combine(Rows[c], s);
+        Denominator[c] -= d * k2 * cv * cv;
+        Numerator[c] += k2 * cv * (d * d * alpha * cv - 2 * d * cs);
     });
 }
 
@@ -135,23 +145,24 @@ void TGreedyState::Rebuild() {
     const Eigen::MatrixXd normal = NormalMatrix(S, SetRows);
     const Eigen::LLT<Eigen::MatrixXd> factor(normal +
                                              Problem.Lambda * Eigen::MatrixXd(*Problem.Smoothing));
-    Z.resize(S.cols(), S.rows());
-    ParallelRanges(S.rows(), [&](int, long begin, long end) {
-        Z.middleCols(begin, end - begin) =
-            factor.solve(S.middleRows(begin, end - begin).transpose());
+    // With A = L L^T and X = L^-1 S^T: S A^-1 S^T = X^T X and Z = L^-T X.
+    Z = S.transpose();
+    ParallelRanges(Z.cols(), [&](int, long begin, long end) {
+        auto columns = Z.middleCols(begin, end - begin);
+        factor.matrixL().solveInPlace(columns);
     });
-    {
-        const Eigen::MatrixXd q = ParallelProduct(S, Z);
-        ParallelRanges(static_cast<long>(Rows.size()), [&](int, long begin, long end) {
-            for (long c = begin; c < end; ++c)
-                Denominator[c] = Form(Rows[c], q);
-        });
-    }
-    const Eigen::MatrixXd q = ParallelProduct(Z.transpose(), WeightedSmoothing * Z);
+    FillForms(Denominator, ParallelLowerProduct(Z, Z));
+    ParallelRanges(Z.cols(), [&](int, long begin, long end) {
+        auto columns = Z.middleCols(begin, end - begin);
+        factor.matrixU().solveInPlace(columns);
+    });
+    FillForms(Numerator, ParallelLowerProduct(Z, WeightedSmoothing * Z));
+    UpdateGains([](long) {});
+}
+
+void TGreedyState::FillForms(std::vector<double>& forms, const Eigen::MatrixXd& q) const {
     ParallelRanges(static_cast<long>(Rows.size()), [&](int, long begin, long end) {
-        for (long c = begin; c < end; ++c) {
-            Numerator[c] = Form(Rows[c], q);
-            Gain[c] = Problem.Lambda * Numerator[c] / (1 + Denominator[c]);
-        }
+        for (long c = begin; c < end; ++c)
+            forms[c] = Form(Rows[c], q);
     });
 }

@@ -33,6 +33,10 @@ private:
     bool Allowed(size_t i) const;
     void UseCurrentPair(int pair);
     void Rebuild();
+    // Gains from the quadratic forms after update(c) on each candidate c,
+    // and the largest allowed one.
+    template <typename Update> void UpdateGains(const Update& update);
+    void FillForms(std::vector<double>& forms, const Eigen::MatrixXd& q) const;
 
     const TGreedyProblem& Problem;
     const Eigen::MatrixXd& S;
@@ -44,6 +48,8 @@ private:
     std::vector<double> Denominator, Numerator, Gain;
     std::vector<TPairRow> SetRows;
     Eigen::MatrixXd Z;
+    double Top = 0;
+    long TopIndex = -1;
     int InjectionCount = 0;
     int SinceRebuild = 0;
 };

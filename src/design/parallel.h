@@ -2,6 +2,7 @@
 
 #include <Eigen/Dense>
 #include <algorithm>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -19,6 +20,29 @@ template <typename Body> void ParallelRanges(long count, Body body) {
     body(0, 0L, count / threads);
     for (std::thread& thread : pool)
         thread.join();
+}
+
+// The lower triangle of left^T * right, for a product known to be symmetric:
+// half the work, the columns cut so that each thread gets an equal share.
+template <typename Left, typename Right>
+Eigen::MatrixXd ParallelLowerProduct(const Left& left, const Right& right) {
+    const long size = right.cols();
+    Eigen::MatrixXd out(size, size);
+    const int threads = DesignThreads();
+    ParallelRanges(threads, [&](int, long first, long last) {
+        for (long t = first; t < last; ++t) {
+            const auto edge = [&](long k) {
+                return static_cast<long>(size * (1 - std::sqrt(1 - double(k) / threads)));
+            };
+            const long begin = edge(t), end = t + 1 == threads ? size : edge(t + 1);
+            for (long c = begin; c < end; c += 64) {
+                const long width = std::min(64L, end - c);
+                out.block(c, c, size - c, width).noalias() =
+                    left.middleCols(c, size - c).transpose() * right.middleCols(c, width);
+            }
+        }
+    });
+    return out;
 }
 
 // left * right, the columns of the result shared between the threads.

@@ -29,7 +29,9 @@ Eigen::MatrixXd NormalMatrix(const Eigen::MatrixXd& sensitivities,
         for (size_t r = 0; r < rows.size(); ++r)
             for (int t = 0; t < 4; ++t)
                 j.row(r) += rows[r].K * kPairSigns[t] * sensitivities.row(rows[r].Pairs[t]);
-        return ParallelProduct(j.transpose(), j);
+        Eigen::MatrixXd normal = ParallelLowerProduct(j, j);
+        normal.triangularView<Eigen::StrictlyUpper>() = normal.transpose();
+        return normal;
     }
     Eigen::MatrixXd weights = Eigen::MatrixXd::Zero(pairs, pairs);
     for (const TPairRow& row : rows)
@@ -37,23 +39,31 @@ Eigen::MatrixXd NormalMatrix(const Eigen::MatrixXd& sensitivities,
             for (int t = 0; t < 4; ++t)
                 weights(row.Pairs[s], row.Pairs[t]) +=
                     row.K * row.K * kPairSigns[s] * kPairSigns[t];
-    return ParallelProduct(sensitivities.transpose(), ParallelProduct(weights, sensitivities));
+    Eigen::MatrixXd normal =
+        ParallelLowerProduct(sensitivities, ParallelProduct(weights, sensitivities));
+    normal.triangularView<Eigen::StrictlyUpper>() = normal.transpose();
+    return normal;
 }
 
 Eigen::VectorXd ResolutionDiagonal(const Eigen::MatrixXd& normal,
                                    const Eigen::SparseMatrix<double>& smoothing, double lambda) {
+    // (A^-1)_jk = L^-1 column j . L^-1 column k for A = L L^T, and C needs
+    // A^-1 only where two cells touch.
     const Eigen::LLT<Eigen::MatrixXd> factor(normal + lambda * Eigen::MatrixXd(smoothing));
     const long cells = normal.rows();
-    Eigen::MatrixXd inverse(cells, cells);
+    Eigen::MatrixXd inverse = Eigen::MatrixXd::Identity(cells, cells);
     ParallelRanges(cells, [&](int, long begin, long end) {
-        inverse.middleCols(begin, end - begin) =
-            factor.solve(Eigen::MatrixXd::Identity(cells, cells).middleCols(begin, end - begin));
+        auto columns = inverse.middleCols(begin, end - begin);
+        factor.matrixL().solveInPlace(columns);
     });
     Eigen::VectorXd r(cells);
     for (long j = 0; j < cells; ++j) {
         double sum = 0;
-        for (Eigen::SparseMatrix<double>::InnerIterator it(smoothing, j); it; ++it)
-            sum += inverse(j, it.row()) * it.value();
+        for (Eigen::SparseMatrix<double>::InnerIterator it(smoothing, j); it; ++it) {
+            const long from = std::max<long>(j, it.row());
+            sum += it.value() *
+                   inverse.col(j).tail(cells - from).dot(inverse.col(it.row()).tail(cells - from));
+        }
         r(j) = 1 - lambda * sum;
     }
     return r;
