@@ -5,6 +5,8 @@
 #include "design/resolution.h"
 #include "design/sensitivity.h"
 
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -39,9 +41,12 @@ struct TLine {
     TGreedyProblem Problem;
 };
 
-void Prepare(TLine& line, int electrodes, double lambda, double kmax) {
+// False when carryOn says stop between two long stages.
+bool Prepare(TLine& line, int electrodes, double lambda, double kmax,
+             const std::function<bool()>& carryOn) {
     line.Grid = MakeDesignGrid(electrodes);
     line.Sensitivities = PolePoleSensitivities(line.Grid);
+    if (!carryOn()) return false;
     line.Smoothing = SmoothingMatrix(line.Grid);
     TGreedyProblem& p = line.Problem;
     p.Electrodes = electrodes;
@@ -53,8 +58,10 @@ void Prepare(TLine& line, int electrodes, double lambda, double kmax) {
     rows.reserve(p.Candidates.size());
     for (const TDesignQuadripole& q : p.Candidates)
         rows.push_back(PairRow(q, electrodes));
+    if (!carryOn()) return false;
     p.Reference =
         ResolutionDiagonal(NormalMatrix(line.Sensitivities, rows), line.Smoothing, lambda);
+    return carryOn();
 }
 
 double QualityOf(const TLine& line, const std::vector<TDesignQuadripole>& set) {
@@ -72,16 +79,17 @@ TDesignResult Design(int electrodes, const TDesignOptions& options,
                      const TDesignProgress& progress) {
     CheckLine(electrodes, options.Base);
     TDesignResult result;
-    if (progress && !progress(0, 0)) {
-        result.Cancelled = true;
-        return result;
-    }
-    TLine line;
-    Prepare(line, electrodes, options.Lambda, options.KMax);
     result.Quadripoles = options.Base.empty() ? DipoleDipole(electrodes, 6) : options.Base;
     const int baseCount = static_cast<int>(result.Quadripoles.size());
     TGreedyOptions greedy;
     greedy.Target = options.Target > 0 ? options.Target : 2 * baseCount;
+    const int additions = std::max(0, greedy.Target - baseCount);
+    TLine line;
+    if (!Prepare(line, electrodes, options.Lambda, options.KMax,
+                 [&] { return !progress || progress(0, additions); })) {
+        result.Cancelled = true;
+        return result;
+    }
     greedy.MaxInjections = options.MaxInjections;
     greedy.RoleSwap = options.RoleSwap;
     const TGreedyOutcome outcome =
@@ -102,6 +110,6 @@ double Score(int electrodes, const std::vector<TDesignQuadripole>& quadripoles, 
              double kmax) {
     CheckLine(electrodes, quadripoles);
     TLine line;
-    Prepare(line, electrodes, lambda, kmax);
+    Prepare(line, electrodes, lambda, kmax, [] { return true; });
     return QualityOf(line, quadripoles);
 }

@@ -14,6 +14,7 @@ TGreedyOutcome GreedyAdditions(const TGreedyProblem& problem,
         outcome.Stopped = progress && !progress(static_cast<int>(steps.size()), total);
         return outcome.Stopped;
     };
+    if (stop()) return outcome;
     TGreedyState state(problem, options);
     state.AddBase(base);
     while (static_cast<int>(steps.size()) < total) {

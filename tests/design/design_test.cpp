@@ -34,14 +34,21 @@ TEST(Design, TakesItsOwnBaseTargetAndLimits) {
     EXPECT_GT(result.FinalQuality, result.BaseQuality);
 }
 
-TEST(Design, CancelStopsAtTheNextStep) {
-    int calls = 0;
-    const TDesignResult result = Design(16, {}, [&](int, int) { return ++calls < 5; });
-    EXPECT_TRUE(result.Cancelled);
-    EXPECT_EQ(calls, 5);
-    EXPECT_LT(result.Quadripoles.size(), DipoleDipole(16, 6).size() + 5);
-    calls = 0;
-    EXPECT_TRUE(Design(48, {}, [&](int, int) { return ++calls < 1; }).Cancelled);
+// The preparation reports (0, additions) between its stages, then each
+// addition is reported; the first false ends the design.
+TEST(Design, CancelStopsAtTheNextReport) {
+    const size_t base = DipoleDipole(16, 6).size();
+    for (const int allowed : {0, 1, 2, 3, 4, 5, 8}) {
+        int calls = 0;
+        const TDesignResult result = Design(16, {}, [&](int done, int total) {
+            EXPECT_EQ(total, static_cast<int>(base));
+            EXPECT_LE(done, std::max(0, calls - 4));
+            return calls++ < allowed;
+        });
+        EXPECT_TRUE(result.Cancelled);
+        EXPECT_EQ(calls, allowed + 1);
+        EXPECT_LE(result.Quadripoles.size(), base + std::max(0, allowed - 4));
+    }
 }
 
 TEST(Design, RejectsWhatIsNotAQuadripoleOfTheLine) {
