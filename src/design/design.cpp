@@ -22,13 +22,13 @@ void CheckLine(int electrodes, const std::vector<TDesignQuadripole>& set) {
                                  std::to_string(q.M) + " " + std::to_string(q.N);
         for (int i = 0; i < 4; ++i) {
             if (e[i] < 0 || e[i] >= electrodes)
-                throw std::invalid_argument("Quadripole " + text +
-                                            " uses an electrode beyond the " +
-                                            std::to_string(electrodes) + " of the line.");
+                throw std::invalid_argument("Quadripole " + text + " (0-based) uses electrode " +
+                                            std::to_string(e[i]) + ", not on a line of " +
+                                            std::to_string(electrodes) + " electrodes.");
             for (int k = 0; k < i; ++k)
                 if (e[i] == e[k])
                     throw std::invalid_argument("Quadripole " + text +
-                                                " uses one electrode twice.");
+                                                " (0-based) uses one electrode twice.");
         }
     }
 }

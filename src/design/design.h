@@ -1,13 +1,14 @@
 #pragma once
 
+#include "design/candidates.h"
 #include "design/greedy.h"
-#include "design/quadripole_row.h"
+#include "design/resolution.h"
 
 #include <vector>
 
 struct TDesignOptions {
-    double Lambda = 1e-3;
-    double KMax = 720 * 3.14159265358979323846;
+    double Lambda = kDefaultLambda;
+    double KMax = kDefaultKMax;
     std::vector<TDesignQuadripole> Base; // empty: dipole-dipole a = 1, n = 1..6
     int Target = 0;                      // 0: twice the base
     int MaxInjections = 0;               // 0: no limit
@@ -29,4 +30,4 @@ TDesignResult Design(int electrodes, const TDesignOptions& options,
 // The mean over cells of the set's resolution relative to that of every
 // candidate: 1 for the full candidate set.
 double Score(int electrodes, const std::vector<TDesignQuadripole>& quadripoles,
-             double lambda = 1e-3, double kmax = 720 * 3.14159265358979323846);
+             double lambda = kDefaultLambda, double kmax = kDefaultKMax);

@@ -143,12 +143,12 @@ TEST(GreedyAdditions, StopsWhenTheProgressSaysSo) {
     const TGreedyOutcome outcome =
         GreedyAdditions(line.Problem, DipoleDipole(12, 1), options, [&](int done, int total) {
             EXPECT_EQ(total, 60 - 9);
-            EXPECT_EQ(done, calls);
+            EXPECT_EQ(done, std::max(0, calls - 1)); // once before the state is built
             return ++calls < 4;
         });
     EXPECT_TRUE(outcome.Stopped);
     EXPECT_EQ(calls, 4);
-    EXPECT_EQ(outcome.Steps.size(), 3u);
+    EXPECT_EQ(outcome.Steps.size(), 2u);
 }
 
 // ---- a limited number of current pairs ----
