@@ -156,7 +156,8 @@ void TGreedyState::Rebuild() {
         auto columns = Z.middleCols(begin, end - begin);
         factor.matrixU().solveInPlace(columns);
     });
-    FillForms(Numerator, ParallelLowerProduct(Z, WeightedSmoothing * Z));
+    const Eigen::MatrixXd weighted = WeightedSmoothing * Z; // once, not once per block
+    FillForms(Numerator, ParallelLowerProduct(Z, weighted));
     UpdateGains([](long) {});
 }
 

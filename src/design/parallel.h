@@ -24,8 +24,8 @@ template <typename Body> void ParallelRanges(long count, Body body) {
 
 // The lower triangle of left^T * right, for a product known to be symmetric:
 // half the work, the columns cut so that each thread gets an equal share.
-template <typename Left, typename Right>
-Eigen::MatrixXd ParallelLowerProduct(const Left& left, const Right& right) {
+inline Eigen::MatrixXd ParallelLowerProduct(const Eigen::MatrixXd& left,
+                                            const Eigen::MatrixXd& right) {
     const long size = right.cols();
     Eigen::MatrixXd out(size, size);
     const int threads = DesignThreads();
@@ -45,9 +45,11 @@ Eigen::MatrixXd ParallelLowerProduct(const Left& left, const Right& right) {
     return out;
 }
 
+// Plain matrices, not expressions: a block of an expression would evaluate
+// all of it again.
+
 // left * right, the columns of the result shared between the threads.
-template <typename Left, typename Right>
-Eigen::MatrixXd ParallelProduct(const Left& left, const Right& right) {
+inline Eigen::MatrixXd ParallelProduct(const Eigen::MatrixXd& left, const Eigen::MatrixXd& right) {
     Eigen::MatrixXd out(left.rows(), right.cols());
     ParallelRanges(right.cols(), [&](int, long begin, long end) {
         out.middleCols(begin, end - begin).noalias() = left * right.middleCols(begin, end - begin);
