@@ -22,6 +22,9 @@ template <typename Body> void ParallelRanges(long count, Body body) {
         thread.join();
 }
 
+// The products take plain matrices, not expressions: each thread's block of
+// an expression would evaluate all of it again.
+
 // The lower triangle of left^T * right, for a product known to be symmetric:
 // half the work, the columns cut so that each thread gets an equal share.
 inline Eigen::MatrixXd ParallelLowerProduct(const Eigen::MatrixXd& left,
@@ -44,9 +47,6 @@ inline Eigen::MatrixXd ParallelLowerProduct(const Eigen::MatrixXd& left,
     });
     return out;
 }
-
-// Plain matrices, not expressions: a block of an expression would evaluate
-// all of it again.
 
 // left * right, the columns of the result shared between the threads.
 inline Eigen::MatrixXd ParallelProduct(const Eigen::MatrixXd& left, const Eigen::MatrixXd& right) {
