@@ -15,6 +15,9 @@ namespace {
 // Ties within this relative margin go to the lower candidate index.
 constexpr double kTie = 1e-9;
 
+// Columns of A^-1 S^T handled at once after an addition.
+constexpr long kBlock = 32;
+
 double Combine(const TPairRow& row, const Eigen::VectorXd& x) {
     return x[row.Pairs[0]] - x[row.Pairs[1]] - x[row.Pairs[2]] + x[row.Pairs[3]];
 }
@@ -111,14 +114,23 @@ void TGreedyState::Add(int candidate, bool swapped) {
     Eigen::VectorXd u = Eigen::VectorXd::Zero(Z.rows());
     for (int t = 0; t < 4; ++t)
         u += row.K * kPairSigns[t] * Z.col(row.Pairs[t]);
-    const Eigen::VectorXd v = S * u;
+    Eigen::VectorXd v(S.rows());
+    ParallelRanges(S.rows(), [&](int, long begin, long end) {
+        v.segment(begin, end - begin).noalias() = S.middleRows(begin, end - begin) * u;
+    });
     const Eigen::VectorXd weighted = WeightedSmoothing * u;
-    const Eigen::VectorXd s = Z.transpose() * weighted;
     const double d = 1 / (1 + row.K * Combine(row, v));
     const double alpha = u.dot(weighted);
+    // s = Z^T Wc u before the Sherman-Morrison term, taken in blocks small
+    // enough to stay in cache for the update that follows.
+    Eigen::VectorXd s(Z.cols());
     ParallelRanges(Z.cols(), [&](int, long begin, long end) {
-        Z.middleCols(begin, end - begin).noalias() -=
-            (d * u) * v.segment(begin, end - begin).transpose();
+        for (long c = begin; c < end; c += kBlock) {
+            const long width = std::min(kBlock, end - c);
+            auto block = Z.middleCols(c, width);
+            s.segment(c, width).noalias() = block.transpose() * weighted;
+            block.noalias() -= (d * u) * v.segment(c, width).transpose();
+        }
     });
     UpdateGains([&](long c) {
         const double k2 = Rows[c].K * Rows[c].K;
