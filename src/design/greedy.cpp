@@ -22,7 +22,7 @@ TGreedyOutcome GreedyAdditions(const TGreedyProblem& problem,
         bool swapped = false;
         const int best = state.Best(swapped);
         if (best < 0) break;
-        steps.push_back({best, state.Gains()[best], swapped});
+        steps.push_back({best, state.GainOf(best), swapped});
         state.Add(best, swapped);
     }
     if (progress) progress(static_cast<int>(steps.size()), total); // done: too late to stop

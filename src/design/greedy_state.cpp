@@ -54,7 +54,6 @@ TGreedyState::TGreedyState(const TGreedyProblem& problem, const TGreedyOptions& 
     InSet.assign(count, 0);
     Denominator.resize(count);
     Numerator.resize(count);
-    Gain.resize(count);
     Used.assign(S.rows(), 0);
 }
 
@@ -77,7 +76,7 @@ int TGreedyState::Best(bool& swapped) const {
     if (TopIndex < 0) return -1;
     const double tied = Top - std::abs(Top) * kTie;
     for (long i = 0; i <= TopIndex; ++i)
-        if (Gain[i] >= tied && Allowed(i)) {
+        if (GainOf(i) >= tied && Allowed(i)) {
             swapped = !Used[Current[i]] && Options.RoleSwap && Used[Potential[i]];
             return static_cast<int>(i);
         }
@@ -87,12 +86,12 @@ int TGreedyState::Best(bool& swapped) const {
 template <typename Update> void TGreedyState::UpdateGains(const Update& update) {
     constexpr double none = -std::numeric_limits<double>::infinity();
     std::vector<std::pair<double, long>> best(DesignThreads(), {none, -1L});
-    ParallelRanges(static_cast<long>(Gain.size()), [&](int t, long begin, long end) {
+    ParallelRanges(static_cast<long>(Rows.size()), [&](int t, long begin, long end) {
         std::pair<double, long> top = {none, -1L};
         for (long c = begin; c < end; ++c) {
             update(c);
-            Gain[c] = Problem.Lambda * Numerator[c] / (1 + Denominator[c]);
-            if (Gain[c] > top.first && Allowed(c)) top = {Gain[c], c};
+            const double gain = GainOf(c);
+            if (gain > top.first && Allowed(c)) top = {gain, c};
         }
         best[t] = top;
     });

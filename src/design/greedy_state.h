@@ -24,7 +24,10 @@ public:
     int Best(bool& swapped) const;
     void Add(int candidate, bool swapped);
 
-    const std::vector<double>& Gains() const { return Gain; }
+    // F of a candidate for the current set.
+    double GainOf(long candidate) const {
+        return Problem.Lambda * Numerator[candidate] / (1 + Denominator[candidate]);
+    }
     // A^-1 S^T of the current set.
     const Eigen::MatrixXd& InverseTimesRows() const { return Z; }
     int Injections() const { return InjectionCount; }
@@ -45,7 +48,7 @@ private:
     std::vector<TPairRow> Rows;
     std::vector<int> Current, Potential;
     std::vector<uint8_t> InSet, Used;
-    std::vector<double> Denominator, Numerator, Gain;
+    std::vector<double> Denominator, Numerator; // K^2 c^T S Z c = g.z, K^2 c^T Z^T Wc Z c
     std::vector<TPairRow> SetRows;
     Eigen::MatrixXd Z;
     double Top = 0;

@@ -70,7 +70,7 @@ TEST_P(GreedyStateUpdates, MatchThePlainComputation) {
         const Eigen::VectorXd g = JacobianRow(line.S, line.Problem.Candidates[c], 10);
         const double gain =
             ResolutionChange(line, j, g).cwiseQuotient(line.Problem.Reference).mean();
-        EXPECT_NEAR(state.Gains()[c], gain, 1e-9 * std::abs(gain) + 1e-15) << c;
+        EXPECT_NEAR(state.GainOf(static_cast<long>(c)), gain, 1e-9 * std::abs(gain) + 1e-15) << c;
     }
 }
 
