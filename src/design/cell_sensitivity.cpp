@@ -54,8 +54,20 @@ TCell LowerHalf(TCell cell, double z) {
 
 // Ratio of the two sides of a cell in which a corner rule is still accurate.
 constexpr double kMaxCornerAspect = 2;
-// Towards a singular corner the radial pieces shrink by this factor.
+// Towards a singular corner the radial pieces shrink by this factor; the
+// Bernstein ellipse of a piece then reaches t = 0 at rho = 3.
 constexpr double kGrading = 0.25;
+constexpr double kPieceRho = 3;
+
+// The Gauss order of the radial piece [kGrading x outer, outer]. Its t log t
+// part is about `outer` small and its error weighs `outer` again, so each
+// piece nearer the corner needs fewer orders; 0 once even that product is
+// below the tolerance: the last piece, down to t = 0, where the integrand is
+// a constant in t to that tolerance.
+int PieceOrder(double outer, double tolerance) {
+    const double digits = std::log(1 / tolerance) + 2 * std::log(outer);
+    return digits <= 0 ? 0 : static_cast<int>(std::ceil(digits / (2 * std::log(kPieceRho)))) + 1;
+}
 
 class TCellIntegrator {
 public:
@@ -143,22 +155,11 @@ private:
 
     double Triangle(TPoint o, TPoint a, TPoint b, int edgeOrder) const {
         const TGaussRule& sRule = GaussLegendre(edgeOrder);
-        const double area2 = std::abs((a.X - o.X) * (b.Z - o.Z) - (a.Z - o.Z) * (b.X - o.X));
-        // On the piece [g^(i+1), g^i] the t log t part is about g^i small and
-        // its error weighs g^i again: each piece needs fewer orders.
-        const double rho = 3; // Bernstein ellipse reaching t = 0 from a piece
-        const double logTolerance = std::log(1 / Tolerance);
         double sum = 0;
-        double outer = 1;
-        while (true) {
-            const double piecesLeft = logTolerance + 2 * std::log(outer);
-            const bool last = piecesLeft <= 0;
-            const double inner = last ? 0 : outer * kGrading;
-            const int order =
-                last ? 2
-                     : std::max(2,
-                                static_cast<int>(std::ceil(piecesLeft / (2 * std::log(rho)))) + 1);
-            const TGaussRule& tRule = GaussLegendre(order);
+        for (double outer = 1; outer > 0;) {
+            const int order = PieceOrder(outer, Tolerance);
+            const double inner = order == 0 ? 0 : outer * kGrading;
+            const TGaussRule& tRule = GaussLegendre(std::max(order, 2));
             for (size_t i = 0; i < tRule.Nodes.size(); ++i) {
                 const double t = inner + (outer - inner) * tRule.Nodes[i];
                 double edge = 0;
@@ -170,10 +171,9 @@ private:
                 }
                 sum += tRule.Weights[i] * (outer - inner) * t * edge;
             }
-            if (last) break;
             outer = inner;
         }
-        return sum * area2;
+        return sum * std::abs((a.X - o.X) * (b.Z - o.Z) - (a.Z - o.Z) * (b.X - o.X));
     }
 };
 
@@ -186,7 +186,8 @@ double CellSensitivity(const TCell& cell, double c, double p, const TCellRule& r
     double sum = 0;
     for (int a = 0; a < rule.Split; ++a)
         for (int b = 0; b < rule.Split; ++b) {
-            // Shared edges computed once, so the parts tile the cell exactly.
+            // Neighbours compute their shared edge alike and the outer edges
+            // are the cell's own: the parts tile it exactly.
             const TCell part{cell.Left + b * width,
                              b + 1 == rule.Split ? cell.Right : cell.Left + (b + 1) * width,
                              cell.Top + a * height,

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr double kColumnWidth = 0.5;
 constexpr double kTopThickness = 0.5;
 constexpr double kThicknessGrowth = 1.1;
 constexpr double kDepthPerLength = 0.2;
@@ -14,11 +13,11 @@ constexpr double kDepthPerLength = 0.2;
 } // namespace
 
 double TDesignGrid::CellLeft(int j) const {
-    return kColumnWidth * (j % Columns);
+    return kDesignColumnWidth * (j % Columns);
 }
 
 double TDesignGrid::CellRight(int j) const {
-    return kColumnWidth * (j % Columns + 1);
+    return kDesignColumnWidth * (j % Columns + 1);
 }
 
 double TDesignGrid::CellTop(int j) const {

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+// Two columns to an electrode spacing.
+inline constexpr double kDesignColumnWidth = 0.5;
+
 // The ground an optimised design resolves, in units of the electrode
 // spacing: electrode i at x = i on the surface z = 0 (z is depth). Columns
 // half a spacing wide cover the line from the first electrode to the last;

@@ -38,9 +38,9 @@ public:
     // Integrates the column at `offset` for every layer, and fills its mirror.
     void Integrate(int length, int offset) {
         for (int layer = 0; layer < Grid.Layers; ++layer) {
-            const TCell cell{0.5 * offset, 0.5 * (offset + 1),
-                             layer == 0 ? 0.0 : Grid.LayerBottoms[layer - 1],
-                             Grid.LayerBottoms[layer]};
+            const int j = layer * Grid.Columns;
+            const TCell cell{kDesignColumnWidth * offset, kDesignColumnWidth * (offset + 1),
+                             Grid.CellTop(j), Grid.CellBottom(j)};
             At(length, 2 * length - 1 - offset, layer) = At(length, offset, layer) =
                 CellSensitivity(cell, 0, length);
         }
@@ -51,7 +51,7 @@ private:
     std::vector<std::vector<double>> Tables; // by length, [offset][layer]
 };
 
-// Every (length, offset) whose column lies left of or on the pair's middle.
+// Every (length, offset) whose column lies left of the pair's middle.
 std::vector<std::pair<int, int>> HalfColumns(const TOffsetTables& tables, int electrodes) {
     std::vector<std::pair<int, int>> columns;
     for (int length = 1; length < electrodes; ++length)
