@@ -26,10 +26,21 @@ std::vector<TDesignQuadripole> Candidates(int electrodes, double kmax) {
     return out;
 }
 
-std::vector<TDesignQuadripole> DipoleDipole(int electrodes, int maxN) {
+std::vector<TDesignQuadripole> DipoleDipole(int electrodes, int maxN, int spacing) {
     std::vector<TDesignQuadripole> out;
+    const int a = spacing;
     for (int n = 1; n <= maxN; ++n)
-        for (int i = 0; i + 2 + n < electrodes; ++i)
-            out.push_back({i, i + 1, i + 1 + n, i + 2 + n});
+        for (int i = 0; i + 2 * a + n * a < electrodes; ++i)
+            out.push_back({i, i + a, i + a + n * a, i + 2 * a + n * a});
+    return out;
+}
+
+std::vector<TDesignQuadripole> DipoleDipoleOfCount(int electrodes, size_t count) {
+    std::vector<TDesignQuadripole> out;
+    for (int a = 1; 3 * a < electrodes && out.size() < count; ++a) {
+        const std::vector<TDesignQuadripole> more = DipoleDipole(electrodes, 6, a);
+        out.insert(out.end(), more.begin(),
+                   more.begin() + std::min(more.size(), count - out.size()));
+    }
     return out;
 }

@@ -13,5 +13,10 @@ inline const double kDefaultKMax = 720 * M_PI;
 // (A, B, M, N) order.
 std::vector<TDesignQuadripole> Candidates(int electrodes, double kmax = kDefaultKMax);
 
-// Dipole-dipole a = 1 for n = 1..maxN, n-major: (i, i+1, i+1+n, i+2+n).
-std::vector<TDesignQuadripole> DipoleDipole(int electrodes, int maxN);
+// Dipole-dipole of spacing a for n = 1..maxN, n-major:
+// (i, i+a, i+a+na, i+2a+na).
+std::vector<TDesignQuadripole> DipoleDipole(int electrodes, int maxN, int spacing = 1);
+
+// What a design is weighed against: dipole-dipole n = 1..6 of spacing
+// 1, 2, ... in turn, cut at count (fewer on a line too short for count).
+std::vector<TDesignQuadripole> DipoleDipoleOfCount(int electrodes, size_t count);

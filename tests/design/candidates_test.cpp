@@ -56,4 +56,13 @@ TEST(DipoleDipole, CoversTheLineForEachSeparation) {
     EXPECT_EQ(dd.back(), (TDesignQuadripole{1, 2, 8, 9}));
 }
 
+TEST(DipoleDipoleOfCount, TakesWiderSpacingsOnlyOnceTheNarrowerAreUsed) {
+    const std::vector<TDesignQuadripole> dd = DipoleDipoleOfCount(24, 222);
+    ASSERT_EQ(dd.size(), 222u);
+    const std::vector<TDesignQuadripole> one = DipoleDipole(24, 6);
+    EXPECT_TRUE(std::equal(one.begin(), one.end(), dd.begin()));
+    EXPECT_EQ(dd[one.size()], (TDesignQuadripole{0, 2, 4, 6}));
+    EXPECT_EQ(DipoleDipoleOfCount(16, 126).size(), 110u); // every one the line holds
+}
+
 } // namespace

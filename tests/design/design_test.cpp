@@ -16,6 +16,8 @@ TEST(Design, GrowsTheDipoleDipoleBaseToTwiceItsSize) {
     EXPECT_NEAR(result.FinalQuality, 0.8417, 0.005 * 0.8417);
     EXPECT_NEAR(result.BaseQuality, Score(16, base), 1e-12);
     EXPECT_NEAR(result.FinalQuality, Score(16, result.Quadripoles), 1e-12);
+    // Its reference dipole-dipole of the same count: 0.6473.
+    EXPECT_NEAR(Score(16, DipoleDipoleOfCount(16, result.Quadripoles.size())), 0.6473, 5e-5);
 }
 
 TEST(Design, TakesItsOwnBaseTargetAndLimits) {
