@@ -6,11 +6,21 @@
 #include "design/sensitivity.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <string>
 
 namespace {
+
+void CheckSettings(double lambda, double kmax) {
+    if (!(lambda > 0) || !std::isfinite(lambda))
+        throw std::invalid_argument("The smoothing weight must be above 0, not " +
+                                    std::to_string(lambda) + ".");
+    if (!(kmax > 0))
+        throw std::invalid_argument("The largest geometric factor must be above 0, not " +
+                                    std::to_string(kmax) + ".");
+}
 
 void CheckLine(int electrodes, const std::vector<TDesignQuadripole>& set) {
     if (electrodes < 4)
@@ -54,6 +64,9 @@ bool Prepare(TLine& line, int electrodes, double lambda, double kmax,
     p.Smoothing = &line.Smoothing;
     p.Lambda = lambda;
     p.Candidates = Candidates(electrodes, kmax);
+    if (p.Candidates.empty())
+        throw std::invalid_argument("No quadripole of the line has a geometric factor within " +
+                                    std::to_string(kmax) + ".");
     std::vector<TPairRow> rows;
     rows.reserve(p.Candidates.size());
     for (const TDesignQuadripole& q : p.Candidates)
@@ -65,6 +78,7 @@ bool Prepare(TLine& line, int electrodes, double lambda, double kmax,
 }
 
 double QualityOf(const TLine& line, const std::vector<TDesignQuadripole>& set) {
+    if (set.empty()) return 0; // no reading resolves anything (and A = lambda C is singular)
     std::vector<TPairRow> rows;
     for (const TDesignQuadripole& q : set)
         rows.push_back(PairRow(q, line.Problem.Electrodes));
@@ -78,6 +92,7 @@ double QualityOf(const TLine& line, const std::vector<TDesignQuadripole>& set) {
 TDesignResult Design(int electrodes, const TDesignOptions& options,
                      const TDesignProgress& progress) {
     CheckLine(electrodes, options.Base);
+    CheckSettings(options.Lambda, options.KMax);
     TDesignResult result;
     result.Quadripoles = options.Base.empty() ? DipoleDipole(electrodes, 6) : options.Base;
     const int baseCount = static_cast<int>(result.Quadripoles.size());
@@ -109,6 +124,7 @@ TDesignResult Design(int electrodes, const TDesignOptions& options,
 double Score(int electrodes, const std::vector<TDesignQuadripole>& quadripoles, double lambda,
              double kmax) {
     CheckLine(electrodes, quadripoles);
+    CheckSettings(lambda, kmax);
     TLine line;
     Prepare(line, electrodes, lambda, kmax, [] { return true; });
     return QualityOf(line, quadripoles);

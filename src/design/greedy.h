@@ -21,6 +21,9 @@ struct TGreedyProblem {
 struct TGreedyOptions {
     int Target = 0;        // size of the final set, base included
     int MaxInjections = 0; // distinct current pairs; 0: no limit
+    // A candidate whose potential pair already injects may be read with its
+    // pairs' roles swapped (the same row, by reciprocity), taking no new
+    // injection.
     bool RoleSwap = false;
     int RefreshEvery = 1024; // additions between rebuilds from scratch
 };

@@ -61,6 +61,13 @@ TEST(Design, RejectsWhatIsNotAQuadripoleOfTheLine) {
     TDesignOptions options;
     options.Base = {{0, 0, 2, 3}};
     EXPECT_THROW(Design(10, options), std::invalid_argument);
+    EXPECT_THROW(Score(10, {{0, 1, 2, 3}}, 0.0), std::invalid_argument);
+    EXPECT_THROW(Score(10, {{0, 1, 2, 3}}, 1e-3, -1.0), std::invalid_argument);
+    EXPECT_THROW(Score(10, {{0, 1, 2, 3}}, 1e-3, 1.0), std::invalid_argument); // no candidate
+}
+
+TEST(Score, OfNoReadingIsZero) {
+    EXPECT_EQ(Score(10, {}), 0.0);
 }
 
 } // namespace

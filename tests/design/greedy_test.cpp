@@ -108,12 +108,12 @@ TEST(GreedyAdditions, GivesTiesToTheLowerIndex) {
     TSmallLine line(10);
     const TDesignQuadripole best = {0, 9, 4, 5}, other = {3, 4, 5, 6};
     TGreedyOptions options;
-    options.Target = 1;
+    options.Target = 2;
     for (const auto& [candidates, chosen] :
          std::vector<std::pair<std::vector<TDesignQuadripole>, int>>{
              {{other, best, best}, 1}, {{best, other, best}, 0}, {{best, best}, 0}}) {
         line.Problem.Candidates = candidates;
-        const TGreedyOutcome outcome = GreedyAdditions(line.Problem, {}, options, {});
+        const TGreedyOutcome outcome = GreedyAdditions(line.Problem, {{0, 1, 2, 3}}, options, {});
         ASSERT_EQ(outcome.Steps.size(), 1u);
         EXPECT_EQ(outcome.Steps[0].Candidate, chosen);
     }
