@@ -13,7 +13,8 @@ struct TReference {
 
 class DesignReference : public testing::TestWithParam<TReference> {};
 
-// Published figures of the plain one-at-a-time design under the same rules.
+// The qualities a plain one-at-a-time design reaches on these lines, and
+// those of the dipole-dipole sequence of the same count.
 TEST_P(DesignReference, ReachesTheReferenceQuality) {
     const TReference& r = GetParam();
     const TDesignResult result = Design(r.Electrodes, {});
