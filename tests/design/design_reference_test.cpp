@@ -1,0 +1,33 @@
+#include "design/candidates.h"
+#include "design/design.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TReference {
+    int Electrodes;
+    double Quality;
+    double DipoleDipole; // of the same count
+};
+
+class DesignReference : public testing::TestWithParam<TReference> {};
+
+// The qualities a plain one-at-a-time design reaches on these lines, and
+// those of the dipole-dipole sequence of the same count.
+TEST_P(DesignReference, ReachesTheReferenceQuality) {
+    const TReference& r = GetParam();
+    const TDesignResult result = Design(r.Electrodes, {});
+    EXPECT_EQ(result.Quadripoles.size(), 2 * DipoleDipole(r.Electrodes, 6).size());
+    EXPECT_NEAR(result.FinalQuality, r.Quality, 0.005 * r.Quality);
+    EXPECT_NEAR(Score(r.Electrodes, DipoleDipoleOfCount(r.Electrodes, result.Quadripoles.size())),
+                r.DipoleDipole, 5e-5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, DesignReference,
+                         testing::Values(TReference{16, 0.8417, 0.6473},
+                                         TReference{24, 0.7658, 0.5970},
+                                         TReference{32, 0.7263, 0.5351},
+                                         TReference{48, 0.6656, 0.4426}));
+
+} // namespace
