@@ -1,5 +1,6 @@
 // The pole-pole sensitivities of every electrode pair on every cell of the
 // design grid, on all cores: the first step of every optimised design.
+#include "design/design.h"
 #include "design/sensitivity.h"
 
 #include <benchmark/benchmark.h>
@@ -23,5 +24,36 @@ BENCHMARK(BM_Sensitivities)
     ->Arg(96)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The whole design from nothing: sensitivities, the full set's resolution,
+// the dipole-dipole base and the greedy additions up to the target.
+void BM_Design(benchmark::State& state) {
+    TDesignOptions options;
+    options.Target = static_cast<int>(state.range(1));
+    double quality = 0;
+    for (auto _ : state)
+        quality = Design(static_cast<int>(state.range(0)), options).FinalQuality;
+    state.counters["quality"] = quality;
+}
+
+BENCHMARK(BM_Design)
+    ->Args({48, 510})
+    ->Args({64, 1000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// Minutes per run: started on its own with --benchmark_filter=BM_DesignLong.
+void BM_DesignLong(benchmark::State& state) {
+    BM_Design(state);
+}
+
+BENCHMARK(BM_DesignLong)
+    ->Args({96, 2000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 } // namespace

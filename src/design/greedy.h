@@ -1,0 +1,47 @@
+#pragma once
+
+#include "design/quadripole_row.h"
+
+#include <Eigen/Dense>
+#include <Eigen/Sparse>
+#include <functional>
+#include <vector>
+
+// What the greedy works on: the pole-pole rows of the line, the smoothing,
+// the resolution of the full candidate set and the candidates themselves.
+struct TGreedyProblem {
+    int Electrodes = 0;
+    const Eigen::MatrixXd* Sensitivities = nullptr;
+    const Eigen::SparseMatrix<double>* Smoothing = nullptr;
+    Eigen::VectorXd Reference; // Rc_jj
+    std::vector<TDesignQuadripole> Candidates;
+    double Lambda = 0;
+};
+
+struct TGreedyOptions {
+    int Target = 0;        // size of the final set, base included
+    int MaxInjections = 0; // distinct current pairs; 0: no limit
+    bool RoleSwap = false;
+    int RefreshEvery = 1024; // additions between rebuilds from scratch
+};
+
+struct TGreedyStep {
+    int Candidate = 0;
+    double Gain = 0; // F at the time of the choice
+    bool Swapped = false;
+};
+
+struct TGreedyOutcome {
+    std::vector<TGreedyStep> Steps;
+    bool Stopped = false; // by the progress callback
+};
+
+// Returns false to stop the design.
+using TDesignProgress = std::function<bool(int done, int total)>;
+
+// Adds candidates one at a time, each the one whose row adds most to the
+// mean relative resolution; the base may hold quadripoles that are not
+// candidates.
+TGreedyOutcome GreedyAdditions(const TGreedyProblem& problem,
+                               const std::vector<TDesignQuadripole>& base,
+                               const TGreedyOptions& options, const TDesignProgress& progress);

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "design/greedy.h"
+
+#include <cstdint>
+#include <vector>
+
+// Every candidate's row is K c^T S for a sparse c over pole pairs, so with
+// Z = A^-1 S^T (A = J^T J + lambda C of the current set) its gain is
+//   F = lambda K^2 c^T Z^T Wc Z c / (1 + K^2 c^T S Z c),
+// Wc the symmetric part of diag(1 / (cells Rc)) C, because the numerator of
+// dR_jj, z_j (g_j - y_j), is lambda z_j (C z)_j. Each addition changes Z by
+// a Sherman-Morrison term, so both quadratic forms change by rank-one terms:
+// a candidate costs eight look-ups per step instead of a pass over the cells.
+class TGreedyState {
+public:
+    TGreedyState(const TGreedyProblem& problem, const TGreedyOptions& options);
+
+    // Puts the base in the set (its candidates leave the choice) and builds
+    // the state from scratch.
+    void AddBase(const std::vector<TDesignQuadripole>& base);
+    // The allowed candidate of largest gain, the lowest index among near
+    // ties; -1 when none is left. swapped: measured with its roles swapped.
+    int Best(bool& swapped) const;
+    void Add(int candidate, bool swapped);
+
+    const std::vector<double>& Gains() const { return Gain; }
+    // A^-1 S^T of the current set.
+    const Eigen::MatrixXd& InverseTimesRows() const { return Z; }
+    int Injections() const { return InjectionCount; }
+
+private:
+    bool Allowed(size_t i) const;
+    void UseCurrentPair(int pair);
+    void Rebuild();
+    // Gains from the quadratic forms after update(c) on each candidate c,
+    // and the largest allowed one.
+    template <typename Update> void UpdateGains(const Update& update);
+    void FillForms(std::vector<double>& forms, const Eigen::MatrixXd& q) const;
+
+    const TGreedyProblem& Problem;
+    const Eigen::MatrixXd& S;
+    const TGreedyOptions& Options;
+    Eigen::SparseMatrix<double> WeightedSmoothing;
+    std::vector<TPairRow> Rows;
+    std::vector<int> Current, Potential;
+    std::vector<uint8_t> InSet, Used;
+    std::vector<double> Denominator, Numerator, Gain;
+    std::vector<TPairRow> SetRows;
+    Eigen::MatrixXd Z;
+    double Top = 0;
+    long TopIndex = -1;
+    int InjectionCount = 0;
+    int SinceRebuild = 0;
+};

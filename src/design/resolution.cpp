@@ -1,0 +1,74 @@
+#include "design/resolution.h"
+
+#include "design/parallel.h"
+
+Eigen::SparseMatrix<double> SmoothingMatrix(const TDesignGrid& grid) {
+    std::vector<Eigen::Triplet<double>> d;
+    int row = 0;
+    const auto difference = [&](int a, int b) {
+        d.emplace_back(row, a, 1.0);
+        d.emplace_back(row++, b, -1.0);
+    };
+    for (int k = 0; k < grid.Layers; ++k)
+        for (int i = 0; i < grid.Columns; ++i) {
+            const int j = k * grid.Columns + i;
+            if (i + 1 < grid.Columns) difference(j, j + 1);
+            if (k + 1 < grid.Layers) difference(j, j + grid.Columns);
+        }
+    Eigen::SparseMatrix<double> D(row, grid.Cells());
+    D.setFromTriplets(d.begin(), d.end());
+    return Eigen::SparseMatrix<double>(D.transpose() * D);
+}
+
+Eigen::MatrixXd NormalMatrix(const Eigen::MatrixXd& sensitivities,
+                             const std::vector<TPairRow>& rows) {
+    const long pairs = sensitivities.rows();
+    if (static_cast<long>(rows.size()) < pairs) {
+        Eigen::MatrixXd j =
+            Eigen::MatrixXd::Zero(static_cast<long>(rows.size()), sensitivities.cols());
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (int t = 0; t < 4; ++t)
+                j.row(r) += rows[r].K * kPairSigns[t] * sensitivities.row(rows[r].Pairs[t]);
+        Eigen::MatrixXd normal = ParallelLowerProduct(j, j);
+        normal.triangularView<Eigen::StrictlyUpper>() = normal.transpose();
+        return normal;
+    }
+    Eigen::MatrixXd weights = Eigen::MatrixXd::Zero(pairs, pairs);
+    for (const TPairRow& row : rows)
+        for (int s = 0; s < 4; ++s)
+            for (int t = 0; t < 4; ++t)
+                weights(row.Pairs[s], row.Pairs[t]) +=
+                    row.K * row.K * kPairSigns[s] * kPairSigns[t];
+    Eigen::MatrixXd normal =
+        ParallelLowerProduct(sensitivities, ParallelProduct(weights, sensitivities));
+    normal.triangularView<Eigen::StrictlyUpper>() = normal.transpose();
+    return normal;
+}
+
+Eigen::VectorXd ResolutionDiagonal(const Eigen::MatrixXd& normal,
+                                   const Eigen::SparseMatrix<double>& smoothing, double lambda) {
+    // (A^-1)_jk = L^-1 column j . L^-1 column k for A = L L^T, and C needs
+    // A^-1 only where two cells touch.
+    const Eigen::LLT<Eigen::MatrixXd> factor(normal + lambda * Eigen::MatrixXd(smoothing));
+    const long cells = normal.rows();
+    Eigen::MatrixXd inverse = Eigen::MatrixXd::Identity(cells, cells);
+    ParallelRanges(cells, [&](int, long begin, long end) {
+        auto columns = inverse.middleCols(begin, end - begin);
+        factor.matrixL().solveInPlace(columns);
+    });
+    Eigen::VectorXd r(cells);
+    for (long j = 0; j < cells; ++j) {
+        double sum = 0;
+        for (Eigen::SparseMatrix<double>::InnerIterator it(smoothing, j); it; ++it) {
+            const long from = std::max<long>(j, it.row());
+            sum += it.value() *
+                   inverse.col(j).tail(cells - from).dot(inverse.col(it.row()).tail(cells - from));
+        }
+        r(j) = 1 - lambda * sum;
+    }
+    return r;
+}
+
+double Quality(const Eigen::VectorXd& resolution, const Eigen::VectorXd& reference) {
+    return resolution.cwiseQuotient(reference).mean();
+}
