@@ -21,6 +21,8 @@ Commands:
   import      add sequence files to a set of sequences and save it
   reciprocal  make the reciprocal of a sequence (current and potential
               dipoles swapped) as a .sqx image or in a set of sequences
+  design      design a sequence that resolves the ground best for a line, a
+              number of readings or a time in the field; score a design
   upload      send sequences to a single- or multi-channel instrument
   modem       list, start or delete the sequences of a remote instrument
   plot        draw a sequence's pseudo-section as a .png, .svg or .pdf picture
@@ -53,6 +55,7 @@ int RunOrdanixCli(const std::vector<std::string>& args, std::ostream& out, std::
     if (args[0] == "export") return RunExportCommand(rest, out, err);
     if (args[0] == "import") return RunImportCommand(rest, out, err);
     if (args[0] == "reciprocal") return RunReciprocalCommand(rest, out, err);
+    if (args[0] == "design") return RunDesignCommand(rest, out, err);
     if (args[0] == "upload") return RunUploadCommand(rest, out, err);
     if (args[0] == "modem") return RunModemCommand(rest, out, err);
     if (args[0] == "plot") return RunPlotCommand(rest, out, err);

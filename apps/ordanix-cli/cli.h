@@ -18,6 +18,7 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
 int RunCableCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunGenerateCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunUploadCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunDesignCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunReciprocalCommand(const std::vector<std::string>& args, std::ostream& out,
                          std::ostream& err);
 int RunModemCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

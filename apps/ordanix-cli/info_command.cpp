@@ -87,7 +87,8 @@ void DescribeFieldTime(const TSequence& s, const TInfoOptions& o, std::ostream& 
 
 void DescribeSequence(const TSequence& s, const TInfoOptions& o, std::ostream& out) {
     out << DisplayText(s.Title()) << "\n";
-    out << "  array:       " << ArrayTypeText(s) << "\n";
+    out << "  array:       " << ArrayTypeText(s)
+        << (s.ArrayType == atOptimised ? " (optimised design)" : "") << "\n";
     out << "  spacing:     a = " << ShortestDecimal(s.Spacing[0]);
     for (int i = 1; i < kLengths; ++i)
         if (s.Spacing[i] != 0) out << ", D" << i + 1 << " = " << ShortestDecimal(s.Spacing[i]);

@@ -1,5 +1,7 @@
 #include "geometry.h"
 
+#include "median_depth.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -115,8 +117,21 @@ float InnerHalfLength(const TSequence& s, const TQuadripole& q) {
     return QuadripoleAbscissa(s, q, currentInside ? akCurrentHalf : akPotentialHalf);
 }
 
+// The median depth of investigation over a homogeneous half-space, along
+// the line's X: the one depth that means the same for any four electrodes.
+float OptimisedDepth(const TSequence& s, const TQuadripole& q) {
+    const auto along = [&s](int number) -> std::optional<double> {
+        const TElectrode& e = s.ElectrodeOf(number);
+        if (!IsReal(e)) return std::nullopt;
+        return e.X;
+    };
+    return static_cast<float>(MedianDepth({along(q.A), along(q.B), along(q.M), along(q.N)}));
+}
+
 float GeometricDepth(const TSequence& s, const TQuadripole& q) {
     switch (s.ArrayType) {
+    case atOptimised:
+        return OptimisedDepth(s, q);
     case atDipoleDipole:
     case atPoleDipole:
     case atPolePole:
@@ -131,6 +146,7 @@ float GeometricDepth(const TSequence& s, const TQuadripole& q) {
 }
 
 float InvestigationDepth(const TSequence& s, const TQuadripole& q) {
+    if (s.ArrayType == atOptimised) return OptimisedDepth(s, q);
     const TLevelMeasures m = MeasuresOf(s, q);
     switch (s.ArrayType) {
     case atDipoleDipole:

@@ -32,6 +32,11 @@ enum TArrayType : int32_t {
     atPolePole = 2,
     atWennerSchlumberger = 4,
     atWenner = 6,
+    // A set of quadripoles chosen one by one for the resolution they add,
+    // not an array: drawn at each reading's median depth of investigation.
+    // The code is one the record format defines and never stored before,
+    // which the instrument images already send as "no array".
+    atOptimised = 8,
     atNone = 9,
 };
 

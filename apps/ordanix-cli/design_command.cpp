@@ -1,0 +1,295 @@
+#include "cable/cable_files.h"
+#include "cable_option.h"
+#include "cli.h"
+#include "cli_args.h"
+#include "common/field_time.h"
+#include "common/numbers.h"
+#include "design/candidates.h"
+#include "design/design.h"
+#include "design/design_budget.h"
+#include "design/quadripole_list.h"
+#include "files/sequence_file.h"
+#include "planning/design_sequence.h"
+#include "planning/sequence_field_time.h"
+#include "report.h"
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <numbers>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace {
+
+// The pair matrices of a design grow with the square of the pairs: 96
+// electrodes already take a few hundred megabytes.
+constexpr int kMaxDesignElectrodes = 96;
+
+const std::string kDesignHelp =
+    R"(Usage: ordanix-cli design --electrodes N (--target T | --minutes M --channels C)
+                          [--lambda L] [--kmax K] [--base dd|FILE]
+                          [--max-injections I] [--role-swap]
+                          (--out FILE.txt | --sqx FILE.sqx [--cable FILE.cbl]
+                          [--first E] [--spacing A] [--name NAME])
+       ordanix-cli design --score FILE.txt --electrodes N [--lambda L] [--kmax K]
+
+Designs a sequence for a line of N electrodes (4 to 96) that resolves the
+ground best: from a base set it adds, one at a time, the four-electrode
+reading that adds most to the resolution of a smoothness-constrained
+inversion, among every reading whose geometric factor stays within K.
+The quality of a set is the mean over the model cells of its resolution
+relative to that of every candidate reading (1 at most): compare designs
+with --score.
+
+  --electrodes N      electrodes of the line, 4 to 96
+  --target T          readings in the design, base included (twice the base)
+  --minutes M         a time budget in the field instead of --target, with
+  --channels C        the receiver's channels (1 to 10): the injections that
+                      fit in M minutes at the worst case of the stacks, under
+                      the field-time model, and C readings per injection
+  --lambda L          smoothing weight of the inversion (0.001)
+  --kmax K            largest geometric factor, in electrode spacings
+                      (2261.9, that of dipole-dipole a = 1, n = 8)
+  --base dd|FILE      the set the design starts from: dipole-dipole a = 1,
+                      n = 1 to 6 (dd), or the quadripoles of FILE
+  --max-injections I  at most I distinct current pairs (a multi-channel
+                      receiver injects once per pair)
+  --role-swap         a reading may be taken with its dipoles swapped when
+                      that puts it on a current pair already used
+  --out FILE.txt      write the quadripoles, one per line, "A B M N", the
+                      electrodes numbered 1 to N along the line
+  --sqx FILE.sqx      write a sequence on a cable set instead: the design's
+                      electrode 1 on node E (--first, the cable's first node)
+                      of --cable FILE.cbl (a cable of N nodes when absent),
+                      A apart (--spacing, 1), named NAME (the file's name)
+  --score FILE.txt    print the quality of the quadripoles of FILE
+)" + std::string(kQuietHelp) +
+    R"(
+Files of quadripoles hold one "A B M N" per line (blank lines and lines
+starting with # are skipped).
+
+Exit status: 0 done, 1 a file could not be written, 2 a bad argument or input
+(nothing written).
+)";
+
+struct TDesignCommand {
+    std::optional<int> Electrodes;
+    std::optional<int> Target;
+    std::optional<double> Minutes;
+    std::optional<int> Channels;
+    double Lambda = 1e-3;
+    double KMax = kDefaultKMax;
+    std::string Base = "dd";
+    int MaxInjections = 0;
+    bool RoleSwap = false;
+    std::string Out;
+    std::string Sqx;
+    std::string Cable;
+    std::optional<int> First;
+    float A = 1.0f;
+    std::string Name;
+    std::string Score;
+};
+
+double PositiveOption(const std::string& option, const std::string& text) {
+    const float value = DecimalOption(option, text);
+    if (!(value > 0.0f)) FailOption(option, text, "must be above 0");
+    return value;
+}
+
+std::vector<TDesignQuadripole> ReadList(const std::string& option, const std::string& path,
+                                        int electrodes) {
+    std::vector<TDesignQuadripole> list;
+    if (TFileStatus status = ReadQuadripoleList(path, electrodes, list); !status)
+        throw TUsageError(option + ": " + status.Error());
+    return list;
+}
+
+// "\rdesign: 120/510 readings" on a terminal, nothing in a pipe or a log.
+TDesignProgress ProgressLine(std::ostream& err) {
+    if (&err != &std::cerr || !isatty(STDERR_FILENO)) return {};
+    return [&err](int done, int total) {
+        if (total > 0) err << "\rdesign: " << done << "/" << total << " readings" << std::flush;
+        return true;
+    };
+}
+
+// A design adds to its base: a target the base already reaches would only
+// give the base back.
+void CheckTarget(const TDesignCommand& o, const TDesignOptions& options) {
+    const std::size_t base =
+        options.Base.empty() ? DipoleDipole(*o.Electrodes, 6).size() : options.Base.size();
+    if (static_cast<std::size_t>(options.Target) > base) return;
+    const std::string asked = o.Target ? "--target " + std::to_string(*o.Target)
+                                       : "--minutes " + ShortestDecimal(float(*o.Minutes)) + " (" +
+                                             CountOf(options.Target, "reading") + ")";
+    throw TUsageError(asked + ": the base already holds " +
+                      CountOf(static_cast<int>(base), "reading") + "; ask for more");
+}
+
+// A time budget as readings and current pairs, said on stderr once it is
+// known to be usable.
+void SpendBudget(const TDesignCommand& o, TDesignOptions& options, std::ostream& err) {
+    // The acquisition settings a new record starts with, which --sqx writes.
+    const TAcquisition acquisition = AcquisitionOf(*std::make_unique<TSequence>());
+    const TDesignBudget budget = BudgetFor(*o.Minutes, *o.Channels, acquisition, {});
+    if (budget.Injections < 1)
+        throw TUsageError("--minutes " + ShortestDecimal(float(*o.Minutes)) +
+                          ": not one injection fits in the budget");
+    options.Target = budget.Readings;
+    if (*o.Channels > 1 &&
+        (options.MaxInjections == 0 || options.MaxInjections > budget.Injections))
+        options.MaxInjections = budget.Injections;
+    CheckTarget(o, options);
+    err << "note: " << ShortestDecimal(float(*o.Minutes)) << " min give "
+        << CountOf(budget.Injections, "injection") << " and " << CountOf(budget.Readings, "reading")
+        << " (" << FieldTimeBasisText(acquisition, {}) << ")\n";
+}
+
+TDesignOptions DesignOptions(const TDesignCommand& o, std::ostream& err) {
+    TDesignOptions options;
+    options.Lambda = o.Lambda;
+    options.KMax = o.KMax;
+    options.RoleSwap = o.RoleSwap;
+    options.MaxInjections = o.MaxInjections;
+    if (o.Base != "dd") options.Base = ReadList("--base", o.Base, *o.Electrodes);
+    if (o.Minutes) {
+        SpendBudget(o, options, err);
+    } else {
+        options.Target = *o.Target;
+        CheckTarget(o, options);
+    }
+    return options;
+}
+
+TCable DesignCable(const TDesignCommand& o) {
+    if (o.Cable.empty()) {
+        return CableFromSegments({ParseSegmentOption("Design:1-" + std::to_string(*o.Electrodes) +
+                                                     ":" + ShortestDecimal(o.A))},
+                                 "Design");
+    }
+    TCable cable;
+    if (TFileStatus status = ReadCableFile(o.Cable, cable); !status)
+        throw TUsageError("--cable: " + status.Error());
+    return cable;
+}
+
+int WriteSequence(const TDesignCommand& o, const std::vector<TDesignQuadripole>& design,
+                  const TReport& report, std::ostream& err) {
+    auto s = std::make_unique<TSequence>();
+    s->ChooseCableSet(DesignCable(o));
+    s->SetTitle(o.Name.empty() ? std::filesystem::path(o.Sqx).stem().string() : o.Name);
+    const TDesignLine line{o.First.value_or(s->Cable.LowestNode()), *o.Electrodes, o.A};
+    if (const std::string problem = LayDesignOnCable(line, design, *s); !problem.empty())
+        throw TUsageError("--sqx " + o.Sqx + ": " + problem);
+    if (TFileStatus status = WriteSequenceFile(o.Sqx, *s); !status) {
+        err << "ordanix-cli design: " << status.Error() << "\n";
+        return kExitFailure;
+    }
+    report.Written(o.Sqx, SequenceSummary(*s));
+    return kExitOk;
+}
+
+int RunDesign(const TDesignCommand& o, const TReport& report, std::ostream& err) {
+    const TDesignOptions options = DesignOptions(o, err);
+    const TDesignResult result = Design(*o.Electrodes, options, ProgressLine(err));
+    if (&err == &std::cerr && isatty(STDERR_FILENO)) err << "\n";
+    report.Line("quality: " + std::to_string(result.FinalQuality) + " (base " +
+                std::to_string(result.BaseQuality) + ", " +
+                CountOf(static_cast<int>(result.Quadripoles.size()), "reading") + ")");
+    if (!o.Sqx.empty()) return WriteSequence(o, result.Quadripoles, report, err);
+    if (TFileStatus status = WriteQuadripoleList(o.Out, result.Quadripoles); !status) {
+        err << "ordanix-cli design: " << status.Error() << "\n";
+        return kExitFailure;
+    }
+    report.Written(o.Out, CountOf(static_cast<int>(result.Quadripoles.size()), "quadripole"));
+    return kExitOk;
+}
+
+void CheckCombination(const TDesignCommand& o) {
+    if (!o.Electrodes) throw TUsageError("--electrodes is required");
+    if (!o.Score.empty()) {
+        if (o.Target || o.Minutes || !o.Out.empty() || !o.Sqx.empty())
+            throw TUsageError("--score takes only --electrodes, --lambda and --kmax");
+        return;
+    }
+    if (o.Target.has_value() == o.Minutes.has_value())
+        throw TUsageError("give either --target T or --minutes M with --channels C");
+    if (o.Minutes.has_value() != o.Channels.has_value())
+        throw TUsageError("--minutes and --channels go together");
+    if (o.Out.empty() == o.Sqx.empty())
+        throw TUsageError("give either --out FILE.txt or --sqx FILE.sqx");
+    if (!o.Out.empty() && (!o.Cable.empty() || o.First || !o.Name.empty()))
+        throw TUsageError("--cable, --first and --name go with --sqx");
+}
+
+TOptionTable DesignOptionTable(TDesignCommand& o, TReport& report) {
+    return {
+        {
+            {"--electrodes",
+             [&](const std::string& v) {
+                 o.Electrodes = IntegerOption("--electrodes", v, 4, kMaxDesignElectrodes);
+             }},
+            {"--target",
+             [&](const std::string& v) {
+                 o.Target = IntegerOption("--target", v, 1, kMaxQuadripoles);
+             }},
+            {"--minutes",
+             [&](const std::string& v) { o.Minutes = PositiveOption("--minutes", v); }},
+            {"--channels",
+             [&](const std::string& v) { o.Channels = IntegerOption("--channels", v, 1, 10); }},
+            {"--lambda", [&](const std::string& v) { o.Lambda = PositiveOption("--lambda", v); }},
+            {"--kmax", [&](const std::string& v) { o.KMax = PositiveOption("--kmax", v); }},
+            {"--base", [&](const std::string& v) { o.Base = v; }},
+            {"--max-injections",
+             [&](const std::string& v) {
+                 o.MaxInjections = IntegerOption("--max-injections", v, 1, kMaxQuadripoles);
+             }},
+            {"--out", [&](const std::string& v) { o.Out = v; }},
+            {"--sqx", [&](const std::string& v) { o.Sqx = v; }},
+            {"--cable", [&](const std::string& v) { o.Cable = v; }},
+            {"--first",
+             [&](const std::string& v) {
+                 o.First = IntegerOption("--first", v, 1, kMaxElectrodeNumber);
+             }},
+            {"--spacing",
+             [&](const std::string& v) { o.A = float(PositiveOption("--spacing", v)); }},
+            {"--name", [&](const std::string& v) { o.Name = v; }},
+            {"--score", [&](const std::string& v) { o.Score = v; }},
+        },
+        {{"--role-swap", [&] { o.RoleSwap = true; }}, {"--quiet", [&] { report.SetQuiet(); }}}};
+}
+
+} // namespace
+
+int RunDesignCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    try {
+        TDesignCommand o;
+        TReport report(out);
+        std::vector<std::string> positional;
+        if (!ScanArguments(args, DesignOptionTable(o, report), "design", positional)) {
+            out << kDesignHelp;
+            return kExitOk;
+        }
+        if (!positional.empty()) throw TUsageError("unexpected argument '" + positional[0] + "'");
+        CheckCombination(o);
+        if (!o.Score.empty()) {
+            const double quality =
+                Score(*o.Electrodes, ReadList("--score", o.Score, *o.Electrodes), o.Lambda, o.KMax);
+            char text[32];
+            std::snprintf(text, sizeof text, "quality: %.6f\n", quality);
+            out << text;
+            return kExitOk;
+        }
+        return RunDesign(o, report, err);
+    } catch (const std::invalid_argument& e) {
+        err << "ordanix-cli design: " << e.what() << "\n";
+        return kExitUsage;
+    } catch (const TUsageError& e) {
+        err << "ordanix-cli design: " << e.what() << "\n";
+        return kExitUsage;
+    }
+}

@@ -1,0 +1,69 @@
+#include "design_sequence.h"
+
+#include "model/generation.h"
+#include "model/geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+std::vector<int16_t> ActiveElectrodes(const TSequence& s) {
+    std::vector<int16_t> numbers;
+    for (int number = 1; number <= kMaxElectrodeNumber; ++number)
+        if (s.Electrodes[number].Kind == ekActive) numbers.push_back(static_cast<int16_t>(number));
+    // The walk runs round to the cable's first node: order them along the line.
+    std::ranges::stable_sort(
+        numbers, [&s](int16_t p, int16_t q) { return s.Electrodes[p].X < s.Electrodes[q].X; });
+    return numbers;
+}
+
+int8_t LevelOf(const TSequence& s, const TQuadripole& q) {
+    const double depth = PseudoDepth(s, q, dvLevel) / s.Spacing[0];
+    return static_cast<int8_t>(std::clamp<long>(std::lround(depth), 1, kMaxLevels));
+}
+
+} // namespace
+
+std::string LayDesignOnCable(const TDesignLine& line,
+                             const std::vector<TDesignQuadripole>& quadripoles, TSequence& s) {
+    if (!(line.A > 0.001f)) return "the electrode spacing must be above 0.001";
+    if (quadripoles.size() > static_cast<std::size_t>(kMaxQuadripoles))
+        return "the design holds " + std::to_string(quadripoles.size()) +
+               " quadripoles, more than a sequence's " + std::to_string(kMaxQuadripoles);
+    if (!s.Cable.SegmentOf(line.FirstElectrode))
+        return "electrode " + std::to_string(line.FirstElectrode) +
+               " is not a node of the cable set";
+    auto laid = std::make_unique<TSequence>(s);
+    laid->ChooseCableSet(s.Cable);
+    laid->FirstElectrode = line.FirstElectrode;
+    laid->NbElectrode = line.Electrodes;
+    laid->Spacing[0] = line.A;
+    for (int i = 1; i < kLengths; ++i)
+        laid->Spacing[i] = 0;
+    LayOutElectrodes(*laid);
+    const std::vector<int16_t> numbers = ActiveElectrodes(*laid);
+    if (static_cast<int>(numbers.size()) < line.Electrodes)
+        return "the cable set holds " + std::to_string(numbers.size()) + " electrodes " +
+               "a apart from node " + std::to_string(line.FirstElectrode) + ", fewer than the " +
+               std::to_string(line.Electrodes) + " of the design";
+    laid->ArrayType = atOptimised;
+    laid->ClearQuadripoles();
+    uint32_t levels = 0;
+    for (const TDesignQuadripole& d : quadripoles) {
+        TQuadripole q = TQuadripole::Cleared();
+        q.A = numbers[d.A];
+        q.B = numbers[d.B];
+        q.M = numbers[d.M];
+        q.N = numbers[d.N];
+        q.Level = LevelOf(*laid, q);
+        levels |= 1u << (q.Level - 1);
+        laid->Quadripoles[laid->NbQuadripole++] = q;
+    }
+    laid->LevelMask[0] = levels;
+    for (int i = 1; i < kLengths; ++i)
+        laid->LevelMask[i] = 0;
+    s = *laid;
+    return {};
+}

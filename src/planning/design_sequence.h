@@ -1,0 +1,24 @@
+#pragma once
+
+#include "design/quadripole_row.h"
+#include "model/sequence.h"
+
+#include <string>
+#include <vector>
+
+// Where a design is laid: the cable set, its node taken as electrode 1 of
+// the design, and the electrode spacing a.
+struct TDesignLine {
+    int FirstElectrode = 0;
+    int Electrodes = 0;
+    float A = 1.0f;
+};
+
+// Makes the design a sequence on the cable: the line's electrodes laid out
+// as generation lays them, design electrode i on the i-th of them, array
+// type "optimised" (drawn at each reading's median depth, whose nearest
+// whole number of a is also the reading's level, so that the level views
+// and tables show where it looks). The record's other settings are kept.
+// Empty when done, else what prevents it; the record is then unchanged.
+std::string LayDesignOnCable(const TDesignLine& line,
+                             const std::vector<TDesignQuadripole>& quadripoles, TSequence& s);

@@ -1,0 +1,180 @@
+#include "cli.h"
+#include "cli/sequence_files.h"
+#include "design/candidates.h"
+#include "design/quadripole_list.h"
+#include "support/temp_folder.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A 12-electrode line: its dipole-dipole base (a = 1, n = 1..6) holds 39
+// readings; designs here stay small so that each takes a fraction of a second.
+class DesignCommand : public ::testing::Test {
+protected:
+    std::string Path(const std::string& name) const { return (folder_.Path() / name).string(); }
+
+    int Run(std::vector<std::string> args) {
+        out_.str("");
+        err_.str("");
+        for (std::string& arg : args)
+            if (arg.starts_with("@")) arg = Path(arg.substr(1));
+        args.insert(args.begin(), "design");
+        return RunOrdanixCli(args, out_, err_);
+    }
+
+    std::vector<TDesignQuadripole> Read(const std::string& name, int electrodes) const {
+        std::vector<TDesignQuadripole> list;
+        const TFileStatus status = ReadQuadripoleList(Path(name), electrodes, list);
+        EXPECT_TRUE(status.IsOk()) << status.Error();
+        return list;
+    }
+
+    TTempFolder folder_;
+    std::ostringstream out_, err_;
+};
+
+TEST_F(DesignCommand, RefusesABadArgumentInOneLineAndWritesNothing) {
+    std::ofstream(Path("bad.txt")) << "1 2 3 4\n1 2 3\n";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--target", "60", "--out", "@d.txt"}, "--electrodes is required"},
+        {{"--electrodes", "3", "--target", "60", "--out", "@d.txt"}, "must be from 4 to 96"},
+        {{"--electrodes", "97", "--target", "60", "--out", "@d.txt"}, "must be from 4 to 96"},
+        {{"--electrodes", "12", "--out", "@d.txt"}, "give either --target T or --minutes M"},
+        {{"--electrodes", "12", "--target", "60", "--minutes", "5", "--channels", "4", "--out",
+          "@d.txt"},
+         "give either --target T or --minutes M"},
+        {{"--electrodes", "12", "--minutes", "5", "--out", "@d.txt"},
+         "--minutes and --channels go together"},
+        {{"--electrodes", "12", "--target", "60"}, "give either --out FILE.txt or --sqx"},
+        {{"--electrodes", "12", "--target", "60", "--out", "@d.txt", "--sqx", "@d.sqx"},
+         "give either --out FILE.txt or --sqx"},
+        {{"--electrodes", "12", "--target", "60", "--out", "@d.txt", "--first", "3"},
+         "--cable, --first and --name go with --sqx"},
+        {{"--electrodes", "12", "--target", "60", "--lambda", "0", "--out", "@d.txt"},
+         "--lambda 0: must be above 0"},
+        {{"--electrodes", "12", "--target", "60", "--base", "@bad.txt", "--out", "@d.txt"},
+         "--base: " + Path("bad.txt") + ", line 2: expected four electrode numbers"},
+        {{"--electrodes", "12", "--score", "@bad.txt"}, "line 2: expected four electrode numbers"},
+        {{"--electrodes", "12", "--score", "@bad.txt", "--target", "9"},
+         "--score takes only --electrodes, --lambda and --kmax"},
+        {{"--electrodes", "12", "--minutes", "0.1", "--channels", "4", "--out", "@d.txt"},
+         "not one injection fits in the budget"},
+        {{"--electrodes", "12", "--target", "39", "--out", "@d.txt"},
+         "--target 39: the base already holds 39 readings; ask for more"},
+        {{"--electrodes", "12", "--minutes", "1", "--channels", "4", "--out", "@d.txt"},
+         "--minutes 1 (16 readings): the base already holds 39 readings"},
+    };
+    for (const auto& [args, named] : cases) {
+        SCOPED_TRACE(named);
+        EXPECT_EQ(Run(args), kExitUsage);
+        const std::string err = err_.str();
+        EXPECT_TRUE(err.starts_with("ordanix-cli design: ")) << err;
+        EXPECT_NE(err.find(named), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_EQ(out_.str(), "");
+        EXPECT_FALSE(fs::exists(Path("d.txt")));
+        EXPECT_FALSE(fs::exists(Path("d.sqx")));
+    }
+}
+
+// The design grows the base with readings of its own and scores what it
+// wrote as it said.
+TEST_F(DesignCommand, WritesTheDesignAndScoresItAlike) {
+    ASSERT_EQ(Run({"--electrodes", "12", "--target", "60", "--out", "@d.txt"}), kExitOk)
+        << err_.str();
+    const std::string report = out_.str();
+    ASSERT_TRUE(report.starts_with("quality: 0.")) << report;
+    const std::string quality = report.substr(0, report.find(' ', 9));
+    EXPECT_NE(report.find("Written: " + Path("d.txt") + " (60 quadripoles)"), std::string::npos);
+    const std::vector<TDesignQuadripole> design = Read("d.txt", 12);
+    ASSERT_EQ(design.size(), 60u);
+    const std::vector<TDesignQuadripole> base = DipoleDipole(12, 6);
+    EXPECT_TRUE(std::equal(base.begin(), base.end(), design.begin()));
+
+    ASSERT_EQ(Run({"--electrodes", "12", "--score", "@d.txt"}), kExitOk) << err_.str();
+    EXPECT_EQ(out_.str(), quality + "\n");
+    ASSERT_EQ(Run({"--electrodes", "12", "--score", "@d.txt", "--lambda", "0.01"}), kExitOk);
+    EXPECT_NE(out_.str(), quality + "\n");
+}
+
+TEST_F(DesignCommand, StartsFromTheBaseGiven) {
+    std::ofstream(Path("base.txt")) << "# two readings\n1 2 3 4\n5 6 7 8\n";
+    ASSERT_EQ(Run({"--electrodes", "12", "--base", "@base.txt", "--target", "10", "--out", "@d.txt",
+                   "--quiet"}),
+              kExitOk)
+        << err_.str();
+    EXPECT_EQ(out_.str(), "");
+    const std::vector<TDesignQuadripole> design = Read("d.txt", 12);
+    ASSERT_EQ(design.size(), 10u);
+    EXPECT_EQ(design[0], (TDesignQuadripole{0, 1, 2, 3}));
+    EXPECT_EQ(design[1], (TDesignQuadripole{4, 5, 6, 7}));
+}
+
+// A time budget: 12.5 s per injection at the worst case of a new record's
+// stacks, so 10 minutes hold 48 injections, 192 readings on 4 channels, and
+// the design uses at most 48 current pairs.
+TEST_F(DesignCommand, TurnsATimeBudgetIntoInjectionsAndReadings) {
+    ASSERT_EQ(Run({"--electrodes", "12", "--minutes", "10", "--channels", "4", "--out", "@d.txt"}),
+              kExitOk)
+        << err_.str();
+    EXPECT_NE(err_.str().find("note: 10 min give 48 injections and 192 readings"),
+              std::string::npos)
+        << err_.str();
+    const std::vector<TDesignQuadripole> design = Read("d.txt", 12);
+    EXPECT_EQ(design.size(), 192u);
+    std::set<std::pair<int, int>> pairs;
+    for (const TDesignQuadripole& q : design)
+        pairs.insert(std::minmax(q.A, q.B));
+    EXPECT_LE(pairs.size(), 48u);
+}
+
+TEST_F(DesignCommand, LaysTheDesignOnACableSet) {
+    ASSERT_EQ(Run({"--electrodes", "12", "--target", "50", "--sqx", "@d.sqx", "--spacing", "2.5"}),
+              kExitOk)
+        << err_.str();
+    EXPECT_NE(out_.str().find("Written: " + Path("d.sqx") + " (d: 12 electrodes, 50 quadripoles)"),
+              std::string::npos)
+        << out_.str();
+    std::unique_ptr<TSequence> s = ReadSqx(Path("d.sqx"));
+    EXPECT_EQ(s->ArrayType, atOptimised);
+    EXPECT_FLOAT_EQ(s->Spacing[0], 2.5f);
+
+    ASSERT_EQ(RunOrdanixCli({"cable", Path("line.cbl"), "--segment", "S1:1-24:5", "--segment",
+                             "S2:25-48:5", "--quiet"},
+                            out_, err_),
+              kExitOk)
+        << err_.str();
+    ASSERT_EQ(Run({"--electrodes", "12", "--target", "50", "--sqx", "@c.sqx", "--cable",
+                   "@line.cbl", "--first", "20", "--spacing", "5", "--name", "Optimised"}),
+              kExitOk)
+        << err_.str();
+    s = ReadSqx(Path("c.sqx"));
+    EXPECT_EQ(s->Title(), "Optimised");
+    for (int i = 0; i < s->NbQuadripole; ++i)
+        for (int e :
+             {s->Quadripoles[i].A, s->Quadripoles[i].B, s->Quadripoles[i].M, s->Quadripoles[i].N}) {
+            EXPECT_GE(e, 20);
+            EXPECT_LE(e, 31);
+        }
+    ASSERT_EQ(RunOrdanixCli({"cable", Path("short.cbl"), "--segment", "S1:1-10:5", "--quiet"}, out_,
+                            err_),
+              kExitOk);
+    EXPECT_EQ(Run({"--electrodes", "12", "--target", "50", "--sqx", "@e.sqx", "--cable",
+                   "@short.cbl", "--spacing", "5"}),
+              kExitUsage);
+    EXPECT_NE(err_.str().find("fewer than the 12 of the design"), std::string::npos) << err_.str();
+    EXPECT_FALSE(fs::exists(Path("e.sqx")));
+}
+
+} // namespace
