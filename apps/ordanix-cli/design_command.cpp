@@ -108,9 +108,15 @@ std::vector<TDesignQuadripole> ReadList(const std::string& option, const std::st
     return list;
 }
 
+// Only the real standard error on a terminal gets the progress line; a pipe,
+// a log or a test's stream does not.
+bool OnTerminal(const std::ostream& err) {
+    return &err == &std::cerr && isatty(STDERR_FILENO);
+}
+
 // "\rdesign: 120/510 readings" on a terminal, nothing in a pipe or a log.
 TDesignProgress ProgressLine(std::ostream& err) {
-    if (&err != &std::cerr || !isatty(STDERR_FILENO)) return {};
+    if (!OnTerminal(err)) return {};
     return [&err](int done, int total) {
         if (total > 0) err << "\rdesign: " << done << "/" << total << " readings" << std::flush;
         return true;
@@ -196,7 +202,7 @@ int WriteSequence(const TDesignCommand& o, const std::vector<TDesignQuadripole>&
 int RunDesign(const TDesignCommand& o, const TReport& report, std::ostream& err) {
     const TDesignOptions options = DesignOptions(o, err);
     const TDesignResult result = Design(*o.Electrodes, options, ProgressLine(err));
-    if (&err == &std::cerr && isatty(STDERR_FILENO)) err << "\n";
+    if (OnTerminal(err)) err << "\n";
     report.Line("quality: " + std::to_string(result.FinalQuality) + " (base " +
                 std::to_string(result.BaseQuality) + ", " +
                 CountOf(static_cast<int>(result.Quadripoles.size()), "reading") + ")");
