@@ -24,10 +24,6 @@
 
 namespace {
 
-// The pair matrices of a design grow with the square of the pairs: 96
-// electrodes already take a few hundred megabytes.
-constexpr int kMaxDesignElectrodes = 96;
-
 const std::string kDesignHelp =
     R"(Usage: ordanix-cli design --electrodes N (--target T | --minutes M --channels C)
                           [--lambda L] [--kmax K] [--base dd|FILE]
@@ -126,14 +122,13 @@ TDesignProgress ProgressLine(std::ostream& err) {
 // A design adds to its base: a target the base already reaches would only
 // give the base back.
 void CheckTarget(const TDesignCommand& o, const TDesignOptions& options) {
-    const std::size_t base =
-        options.Base.empty() ? DipoleDipole(*o.Electrodes, 6).size() : options.Base.size();
-    if (static_cast<std::size_t>(options.Target) > base) return;
+    const int base = BaseCount(*o.Electrodes, options);
+    if (options.Target > base) return;
     const std::string asked = o.Target ? "--target " + std::to_string(*o.Target)
                                        : "--minutes " + ShortestDecimal(float(*o.Minutes)) + " (" +
                                              CountOf(options.Target, "reading") + ")";
-    throw TUsageError(asked + ": the base already holds " +
-                      CountOf(static_cast<int>(base), "reading") + "; ask for more");
+    throw TUsageError(asked + ": the base already holds " + CountOf(base, "reading") +
+                      "; ask for more");
 }
 
 // A time budget as readings and current pairs, said on stderr once it is
@@ -145,10 +140,7 @@ void SpendBudget(const TDesignCommand& o, TDesignOptions& options, std::ostream&
     if (budget.Injections < 1)
         throw TUsageError("--minutes " + ShortestDecimal(float(*o.Minutes)) +
                           ": not one injection fits in the budget");
-    options.Target = budget.Readings;
-    if (*o.Channels > 1 &&
-        (options.MaxInjections == 0 || options.MaxInjections > budget.Injections))
-        options.MaxInjections = budget.Injections;
+    SpendBudget(budget, *o.Channels, options);
     CheckTarget(o, options);
     err << "note: " << ShortestDecimal(float(*o.Minutes)) << " min give "
         << CountOf(budget.Injections, "injection") << " and " << CountOf(budget.Readings, "reading")
@@ -205,7 +197,9 @@ int RunDesign(const TDesignCommand& o, const TReport& report, std::ostream& err)
     if (OnTerminal(err)) err << "\n";
     report.Line("quality: " + std::to_string(result.FinalQuality) + " (base " +
                 std::to_string(result.BaseQuality) + ", " +
-                CountOf(static_cast<int>(result.Quadripoles.size()), "reading") + ")");
+                CountOf(static_cast<int>(result.Quadripoles.size()), "reading") +
+                "; dipole-dipole of the same count: " + std::to_string(result.DipoleDipoleQuality) +
+                ")");
     if (!o.Sqx.empty()) return WriteSequence(o, result.Quadripoles, report, err);
     if (TFileStatus status = WriteQuadripoleList(o.Out, result.Quadripoles); !status) {
         err << "ordanix-cli design: " << status.Error() << "\n";

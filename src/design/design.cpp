@@ -72,8 +72,9 @@ bool Prepare(TLine& line, int electrodes, double lambda, double kmax,
     for (const TDesignQuadripole& q : p.Candidates)
         rows.push_back(PairRow(q, electrodes));
     if (!carryOn()) return false;
-    p.Reference =
-        ResolutionDiagonal(NormalMatrix(line.Sensitivities, rows), line.Smoothing, lambda);
+    const Eigen::MatrixXd normal = NormalMatrix(line.Sensitivities, rows);
+    if (!carryOn()) return false;
+    p.Reference = ResolutionDiagonal(normal, line.Smoothing, lambda);
     return carryOn();
 }
 
@@ -88,6 +89,11 @@ double QualityOf(const TLine& line, const std::vector<TDesignQuadripole>& set) {
 }
 
 } // namespace
+
+int BaseCount(int electrodes, const TDesignOptions& options) {
+    return static_cast<int>(options.Base.empty() ? DipoleDipole(electrodes, 6).size()
+                                                 : options.Base.size());
+}
 
 TDesignResult Design(int electrodes, const TDesignOptions& options,
                      const TDesignProgress& progress) {
@@ -118,6 +124,8 @@ TDesignResult Design(int electrodes, const TDesignOptions& options,
     result.BaseQuality =
         QualityOf(line, {result.Quadripoles.begin(), result.Quadripoles.begin() + baseCount});
     result.FinalQuality = QualityOf(line, result.Quadripoles);
+    result.DipoleDipoleQuality =
+        QualityOf(line, DipoleDipoleOfCount(electrodes, result.Quadripoles.size()));
     return result;
 }
 

@@ -6,6 +6,10 @@
 
 #include <vector>
 
+// The pair matrices of a design grow with the square of the pairs: 96
+// electrodes already take over a gigabyte and minutes.
+inline constexpr int kMaxDesignElectrodes = 96;
+
 struct TDesignOptions {
     double Lambda = kDefaultLambda;
     double KMax = kDefaultKMax;
@@ -19,8 +23,14 @@ struct TDesignResult {
     std::vector<TDesignQuadripole> Quadripoles; // the base, then the additions in order
     double BaseQuality = 0;
     double FinalQuality = 0;
+    // Of dipole-dipole with as many readings (DipoleDipoleOfCount): what the
+    // design is worth against the habit.
+    double DipoleDipoleQuality = 0;
     bool Cancelled = false;
 };
+
+// The readings of the set a design starts from.
+int BaseCount(int electrodes, const TDesignOptions& options);
 
 // The base set grown to the target with the candidates that add most to the
 // resolution of a smoothness-constrained inversion.

@@ -15,3 +15,9 @@ TDesignBudget BudgetFor(double minutes, int channels, const TAcquisition& acquis
     const int counted = static_cast<int>(std::min(injections, most));
     return {counted, counted * channels};
 }
+
+void SpendBudget(const TDesignBudget& budget, int channels, TDesignOptions& options) {
+    options.Target = budget.Readings;
+    if (channels > 1 && (options.MaxInjections == 0 || options.MaxInjections > budget.Injections))
+        options.MaxInjections = budget.Injections;
+}

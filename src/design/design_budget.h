@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/field_time.h"
+#include "design/design.h"
 
 // What a time in the field buys: the injections that fit in the budget at
 // the worst case of the stacks (the crew must finish), and the readings a
@@ -12,3 +13,9 @@ struct TDesignBudget {
 
 TDesignBudget BudgetFor(double minutes, int channels, const TAcquisition& acquisition,
                         const TFieldTimeModel& model);
+
+// The budget as a design's limits: its readings are the target and, on a
+// multi-channel receiver, its injections bound the current pairs (a tighter
+// bound already asked is kept). A single channel injects once per reading,
+// which the target already bounds.
+void SpendBudget(const TDesignBudget& budget, int channels, TDesignOptions& options);

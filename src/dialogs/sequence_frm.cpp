@@ -61,7 +61,7 @@ TSequenceFrm::TSequenceFrm(TSequence& record, bool isNew, bool editable,
                            TSequenceFrmContext context, QWidget* parent)
     : QDialog(parent), record_(record), working_(std::make_unique<TSequence>(record)),
       made_(std::make_unique<TSequence>(record)), editable_(editable),
-      hasGeometry_(record.ArrayType != atNone), context_(std::move(context)) {
+      hasGeometry_(record.HasArraySettings()), context_(std::move(context)) {
     setObjectName("SequenceFrm");
     setWindowTitle("Sequence");
     // Controls are made in reading order, which is their tab order.

@@ -116,6 +116,11 @@ struct TSequence {
 
     void ClearQuadripoles();
     const TElectrode& ElectrodeOf(int number) const;
+
+    // Made by the generation from an array and its settings, which a new
+    // sequence may start from and the sequence dialog regenerates with; an
+    // imported or optimised sequence has none.
+    bool HasArraySettings() const { return ArrayType != atNone && ArrayType != atOptimised; }
 };
 
 static_assert(sizeof(TElectrode) == 16);

@@ -24,17 +24,8 @@ int8_t LevelOf(const TSequence& s, const TQuadripole& q) {
     return static_cast<int8_t>(std::clamp<long>(std::lround(depth), 1, kMaxLevels));
 }
 
-} // namespace
-
-std::string LayDesignOnCable(const TDesignLine& line,
-                             const std::vector<TDesignQuadripole>& quadripoles, TSequence& s) {
-    if (!(line.A > 0.001f)) return "the electrode spacing must be above 0.001";
-    if (quadripoles.size() > static_cast<std::size_t>(kMaxQuadripoles))
-        return "the design holds " + std::to_string(quadripoles.size()) +
-               " quadripoles, more than a sequence's " + std::to_string(kMaxQuadripoles);
-    if (!s.Cable.SegmentOf(line.FirstElectrode))
-        return "electrode " + std::to_string(line.FirstElectrode) +
-               " is not a node of the cable set";
+// The record with the line laid out from its first node, a apart.
+std::unique_ptr<TSequence> LaidLine(const TDesignLine& line, const TSequence& s) {
     auto laid = std::make_unique<TSequence>(s);
     laid->ChooseCableSet(s.Cable);
     laid->FirstElectrode = line.FirstElectrode;
@@ -43,6 +34,31 @@ std::string LayDesignOnCable(const TDesignLine& line,
     for (int i = 1; i < kLengths; ++i)
         laid->Spacing[i] = 0;
     LayOutElectrodes(*laid);
+    return laid;
+}
+
+std::string LineProblem(const TDesignLine& line, const TSequence& s) {
+    if (!(line.A > 0.001f)) return "the electrode spacing must be above 0.001";
+    if (!s.Cable.SegmentOf(line.FirstElectrode))
+        return "electrode " + std::to_string(line.FirstElectrode) +
+               " is not a node of the cable set";
+    return {};
+}
+
+} // namespace
+
+int DesignElectrodesAvailable(const TDesignLine& line, const TSequence& s) {
+    if (!LineProblem(line, s).empty()) return 0;
+    return static_cast<int>(ActiveElectrodes(*LaidLine(line, s)).size());
+}
+
+std::string LayDesignOnCable(const TDesignLine& line,
+                             const std::vector<TDesignQuadripole>& quadripoles, TSequence& s) {
+    if (std::string problem = LineProblem(line, s); !problem.empty()) return problem;
+    if (quadripoles.size() > static_cast<std::size_t>(kMaxQuadripoles))
+        return "the design holds " + std::to_string(quadripoles.size()) +
+               " quadripoles, more than a sequence's " + std::to_string(kMaxQuadripoles);
+    auto laid = LaidLine(line, s);
     const std::vector<int16_t> numbers = ActiveElectrodes(*laid);
     if (static_cast<int>(numbers.size()) < line.Electrodes)
         return "the cable set holds " + std::to_string(numbers.size()) + " electrodes " +

@@ -14,6 +14,10 @@ struct TDesignLine {
     float A = 1.0f;
 };
 
+// How many electrodes the cable set holds a apart from the line's first
+// node, up to the line's count: a design needs them all.
+int DesignElectrodesAvailable(const TDesignLine& line, const TSequence& s);
+
 // Makes the design a sequence on the cable: the line's electrodes laid out
 // as generation lays them, design electrode i on the i-th of them, array
 // type "optimised" (drawn at each reading's median depth, whose nearest

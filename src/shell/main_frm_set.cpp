@@ -180,11 +180,11 @@ void TMainFrm::Memo1Change() {
 }
 
 // A new sequence starts as a copy of the selected one, unless that one was
-// imported (it has no settings to start from).
+// imported or optimised (it has no array settings to start from).
 void TMainFrm::NewSeqBtnClick() {
     auto s = std::make_unique<TSequence>();
     const int selected = SelectedIndex();
-    if (selected >= 0 && set_.At(selected).ArrayType != atNone) *s = set_.At(selected);
+    if (selected >= 0 && set_.At(selected).HasArraySettings()) *s = set_.At(selected);
     const std::optional<std::string> name = set_.UniqueName(s->Title());
     if (!name) return;
     s->SetTitle(*name);

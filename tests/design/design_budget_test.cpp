@@ -31,4 +31,27 @@ TEST(DesignBudget, CountsTheInjectionsThatFitAtTheWorstCase) {
     }
 }
 
+// The injections bound the current pairs only where one injection reads
+// several channels, and never loosen a bound the user asked for.
+TEST(DesignBudget, SpendsItsReadingsAndInjectionsOnTheDesign) {
+    const struct {
+        int channels;
+        int askedMaxInjections;
+        int maxInjections;
+    } cases[] = {
+        {1, 0, 0},   // one reading per injection: the target says it all
+        {4, 0, 48},  // no bound asked: the budget's
+        {4, 30, 30}, // tighter bound asked: kept
+        {4, 60, 48}, // looser bound asked: the budget's
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.channels * 100 + c.askedMaxInjections);
+        TDesignOptions options;
+        options.MaxInjections = c.askedMaxInjections;
+        SpendBudget({48, 48 * c.channels}, c.channels, options);
+        EXPECT_EQ(options.Target, 48 * c.channels);
+        EXPECT_EQ(options.MaxInjections, c.maxInjections);
+    }
+}
+
 } // namespace

@@ -20,8 +20,7 @@ TEST_P(DesignReference, ReachesTheReferenceQuality) {
     const TDesignResult result = Design(r.Electrodes, {});
     EXPECT_EQ(result.Quadripoles.size(), 2 * DipoleDipole(r.Electrodes, 6).size());
     EXPECT_NEAR(result.FinalQuality, r.Quality, 0.005 * r.Quality);
-    EXPECT_NEAR(Score(r.Electrodes, DipoleDipoleOfCount(r.Electrodes, result.Quadripoles.size())),
-                r.DipoleDipole, 5e-5);
+    EXPECT_NEAR(result.DipoleDipoleQuality, r.DipoleDipole, 5e-5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, DesignReference,

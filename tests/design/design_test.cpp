@@ -17,7 +17,9 @@ TEST(Design, GrowsTheDipoleDipoleBaseToTwiceItsSize) {
     EXPECT_NEAR(result.BaseQuality, Score(16, base), 1e-12);
     EXPECT_NEAR(result.FinalQuality, Score(16, result.Quadripoles), 1e-12);
     // Its reference dipole-dipole of the same count: 0.6473.
-    EXPECT_NEAR(Score(16, DipoleDipoleOfCount(16, result.Quadripoles.size())), 0.6473, 5e-5);
+    EXPECT_NEAR(result.DipoleDipoleQuality, 0.6473, 5e-5);
+    EXPECT_NEAR(result.DipoleDipoleQuality,
+                Score(16, DipoleDipoleOfCount(16, result.Quadripoles.size())), 1e-12);
 }
 
 TEST(Design, TakesItsOwnBaseTargetAndLimits) {

@@ -162,34 +162,38 @@ protected:
 
 struct TOpeningCase {
     const char* Name;
-    bool IsNew, Editable, Imported;
+    bool IsNew, Editable;
+    int32_t Unmade; // the array type of a record not generated, or -1
     bool OkEnabled, ViewEnabled, CreateEnabled;
 };
 
 TEST_F(SequenceFrmTest, EachOpeningModeShowsItsButtonsAndCancelLeavesTheRecord) {
     const TOpeningCase cases[] = {
-        {"new", true, true, false, false, true, true},
-        {"modify", false, true, false, true, true, true},
-        {"view", true, false, false, false, true, true},
-        {"imported", false, true, true, true, true, false},
+        {"new", true, true, -1, false, true, true},
+        {"modify", false, true, -1, true, true, true},
+        {"view", true, false, -1, false, true, true},
+        {"imported", false, true, atNone, true, true, false},
+        {"optimised", false, true, atOptimised, true, true, false},
     };
     for (const TOpeningCase& c : cases) {
         SCOPED_TRACE(c.Name);
         auto record = Generated();
-        if (c.Imported) record->ArrayType = atNone, record->Spacing[0] = 0;
+        const bool unmade = c.Unmade >= 0;
+        if (c.Unmade == atNone) record->Spacing[0] = 0;
+        if (unmade) record->ArrayType = c.Unmade;
         const auto before = std::make_unique<TSequence>(*record);
         auto frm = Open(*record, c.IsNew, c.Editable);
 
         for (const char* button : {"OkBtn", "CancelBtn", "ViewBtn"})
             EXPECT_EQ(Shown(*frm, button), c.Editable) << button;
-        // An imported sequence has nothing to generate from.
+        // An imported or optimised sequence has nothing to generate from.
         for (const char* button : {"CreateBtn", "RollAlongBtn", "MoveAlongBtn"})
-            EXPECT_EQ(Shown(*frm, button), c.Editable && !c.Imported) << button;
+            EXPECT_EQ(Shown(*frm, button), c.Editable && !unmade) << button;
         EXPECT_EQ(Shown(*frm, "CloseBtn"), !c.Editable);
         for (const char* control : {"NameEdt", "CableLst", "GeometryGB", "AquisitionSetUpGB"})
             EXPECT_EQ(Enabled(*frm, control), c.Editable) << control;
         for (const char* control : {"CableLst", "CableLbl", "ViewCable", "GeometryGB"})
-            EXPECT_EQ(Shown(*frm, control), !c.Imported) << control;
+            EXPECT_EQ(Shown(*frm, control), !unmade) << control;
         EXPECT_EQ(Enabled(*frm, "OkBtn"), c.OkEnabled);
         EXPECT_EQ(Enabled(*frm, "ViewBtn"), c.ViewEnabled);
         EXPECT_EQ(Enabled(*frm, "CreateBtn"), c.CreateEnabled);
@@ -203,7 +207,7 @@ TEST_F(SequenceFrmTest, EachOpeningModeShowsItsButtonsAndCancelLeavesTheRecord) 
         if (c.Editable) {
             TypeText(*frm, "NameEdt", "Changed");
             SetUpDown(*frm, "StackMinUD", 9);
-            if (!c.Imported) Choose(*frm, "CableLst", "Short");
+            if (!unmade) Choose(*frm, "CableLst", "Short");
         }
         Click(*frm, c.Editable ? "CancelBtn" : "CloseBtn");
         EXPECT_EQ(frm->result(), QDialog::Rejected);
@@ -845,6 +849,12 @@ TEST_F(SequenceFrmTest, OkKeepsWhatTheDialogCannotShow) {
              s.Spacing[0] = 0.125f;
              s.Spacing[1] = 0.375f;
              s.LevelMask[1] = 0b110;
+         },
+         ""},
+        {"optimised",
+         [](TSequence& s) {
+             s.ArrayType = atOptimised;
+             s.LevelMask[0] = 0b100101;
          },
          ""},
     };

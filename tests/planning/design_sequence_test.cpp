@@ -80,4 +80,31 @@ TEST(LayDesignOnCable, SaysWhyAndLeavesTheRecordAsItWas) {
               std::string::npos);
 }
 
+// What the window offers is what the laying accepts: the count it gives
+// lays, one more does not.
+TEST(DesignElectrodesAvailable, IsTheMostTheLayingAccepts) {
+    const struct {
+        TDesignLine line;
+        int available;
+    } cases[] = {
+        {{3, 96, 5.0f}, 9},  // nodes 3, 5, ..., 19
+        {{1, 96, 2.5f}, 20}, // every node
+        {{1, 6, 2.5f}, 6},   // no more than asked
+        {{21, 96, 5.0f}, 0}, // not a node
+        {{1, 96, 0.0f}, 0},  // no spacing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.FirstElectrode * 100 + c.line.A);
+        std::unique_ptr<TSequence> s = OnTwoSegments();
+        EXPECT_EQ(DesignElectrodesAvailable(c.line, *s), c.available);
+        if (c.available < 4) continue;
+        TDesignLine line = c.line;
+        line.Electrodes = c.available;
+        EXPECT_EQ(LayDesignOnCable(line, kDesign, *s), "");
+        if (c.available == c.line.Electrodes) continue; // the cable may hold more
+        line.Electrodes = c.available + 1;
+        EXPECT_NE(LayDesignOnCable(line, kDesign, *s), "");
+    }
+}
+
 } // namespace
