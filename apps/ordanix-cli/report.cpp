@@ -2,10 +2,6 @@
 
 #include "common/display_text.h"
 
-std::string CountOf(int count, std::string_view noun) {
-    return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
-}
-
 std::string SequenceCounts(const TSequence& s) {
     return CountOf(s.NbElectrode, "electrode") + ", " + CountOf(s.NbQuadripole, "quadripole");
 }

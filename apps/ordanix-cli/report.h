@@ -1,14 +1,12 @@
 #pragma once
 
+#include "common/display_text.h"
 #include "files/sequence_set.h"
 #include "model/sequence.h"
 
 #include <ostream>
 #include <string>
 #include <string_view>
-
-// "1 segment", "3 segments".
-std::string CountOf(int count, std::string_view noun);
 
 // "48 electrodes, 132 quadripoles".
 std::string SequenceCounts(const TSequence& s);

@@ -31,6 +31,7 @@ bool HasGeometry(int arrayType) {
 std::string DepthTitle(const TSequence& s, int view) {
     switch (view) {
     case dvLevel:
+        if (s.ArrayType == atOptimised) return "Median depth (m)";
         return HasGeometry(s.ArrayType) ? "Pseudo-depth (m)" : "Level";
     case dvInvestigationDepth:
         return "Investigation depth (m)";

@@ -71,3 +71,7 @@ std::string DisplayText(std::string_view bytes) {
     }
     return shown;
 }
+
+std::string CountOf(int count, std::string_view noun) {
+    return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}

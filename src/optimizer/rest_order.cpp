@@ -1,5 +1,6 @@
 #include "rest_order.h"
 
+#include "common/display_text.h"
 #include "fields.h"
 #include "segmentation.h"
 
@@ -244,10 +245,6 @@ std::vector<TOptimizedLine> LinesInOrder(const std::vector<TOptimizedLine>& line
     return ordered;
 }
 
-std::string Plural(int count, const char* word) {
-    return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
-}
-
 } // namespace
 
 TRestCounts OrderForRest(std::vector<TOptimizedLine>& lines, int channelCount, int rest) {
@@ -285,12 +282,12 @@ void ApplyRestAfterCurrent(TOptimizerState& state, const TOptimizerOptions& opti
 }
 
 std::string RestLabel(const TRestCounts& counts) {
-    return Plural(counts.After, "reading") + " (" + std::to_string(counts.Before) + " before)";
+    return CountOf(counts.After, "reading") + " (" + std::to_string(counts.Before) + " before)";
 }
 
 std::string RestHeadLine(const TRestCounts& counts) {
     return "Rest after current " + std::to_string(counts.Rest) + ": " +
-           Plural(counts.After, "reading") +
+           CountOf(counts.After, "reading") +
            " on an electrode that carried current within the last " +
-           Plural(counts.Rest, "injection") + " (" + std::to_string(counts.Before) + " before)";
+           CountOf(counts.Rest, "injection") + " (" + std::to_string(counts.Before) + " before)";
 }

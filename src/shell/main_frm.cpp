@@ -117,6 +117,11 @@ void TMainFrm::TakeDefaultServices() {
         };
     if (!services_.ShowHelpTopic) services_.ShowHelpTopic = ShowHelpTopic;
     if (!services_.EditFieldTime) services_.EditFieldTime = EditFieldTimeSettings;
+    if (!services_.Optimise)
+        services_.Optimise = [](QWidget* parent, TOptimiseFrmContext context) {
+            TOptimiseFrm dialog(std::move(context), parent);
+            dialog.exec();
+        };
     if (!services_.EditCableSet) services_.EditCableSet = RunCableFrm;
     if (!services_.ChooseCableSetFile) services_.ChooseCableSetFile = ChooseCableSetToModify;
     if (!services_.EditSequence)

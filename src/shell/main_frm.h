@@ -10,6 +10,7 @@
 #include "shell/data_folders.h"
 #include "shell/export_session.h"
 #include "shell/main_settings.h"
+#include "shell/optimise_frm.h"
 #include "shell/port_picture.h"
 #include "shell/upload_progress.h"
 
@@ -80,6 +81,9 @@ struct TMainFrmServices {
     // The field-time model dialog, shown modally; true when the user accepted
     // and the settings hold the choice.
     std::function<bool(QWidget*, TFieldTimeSettings&)> EditFieldTime;
+    // The design dialog, shown modally; its designs join the set through
+    // the context while it is open.
+    std::function<void(QWidget*, TOptimiseFrmContext)> Optimise;
 };
 
 // The sequence maker's main window: the set of sequences, the menus and
@@ -131,6 +135,7 @@ public:
     void ModifySeqBtnClick();
     void DeleteSeqBtnClick();
     void ReciprocalBtnClick();
+    void OptimiseBtnClick();
     void ImportSeqBtnClick();
     void SequenceListBoxClick(int row);
     void ToolButton6Click();
@@ -186,6 +191,9 @@ private:
     void ConnectSetCommands();
     void ApplyButtonStates();
     void UpdateReciprocalBtn();
+    // Adds a made sequence under its name, made unique, and shows it; the
+    // name it got, empty (and said) when none was left.
+    std::string JoinSet(std::unique_ptr<TSequence> s);
     int SelectedIndex() const;
     int IndexOfShownName() const;
     void ShowSetNames();
@@ -248,6 +256,7 @@ private:
     QToolButton* ModifySeqBtn = nullptr;
     QToolButton* DeleteSeqBtn = nullptr;
     QToolButton* ReciprocalBtn = nullptr;
+    QToolButton* OptimiseBtn = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QToolButton* ToolButton6 = nullptr;
     QLabel* SequenceNameLbl = nullptr;

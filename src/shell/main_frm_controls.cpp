@@ -262,7 +262,12 @@ QWidget* TMainFrm::BuildSetBox() {
                                 "Add the reciprocal of the selected sequence (current and "
                                 "potential dipoles swapped)",
                                 QStyle::SP_BrowserReload);
-    for (QToolButton* button : {NewSeqBtn, ImportSeqBtn, ModifySeqBtn, ReciprocalBtn, DeleteSeqBtn})
+    OptimiseBtn = SpeedButton(box, "OptimiseBtn", "Optimise...",
+                              "Design a sequence that resolves the ground best for its count "
+                              "of readings or its time in the field",
+                              QStyle::SP_MediaSeekForward);
+    for (QToolButton* button :
+         {NewSeqBtn, ImportSeqBtn, ModifySeqBtn, ReciprocalBtn, OptimiseBtn, DeleteSeqBtn})
         buttons->addWidget(button);
     buttons->addStretch(1);
 

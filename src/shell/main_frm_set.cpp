@@ -80,6 +80,7 @@ void TMainFrm::ConnectSetCommands() {
     connect(ModifySeqBtn, &QToolButton::clicked, this, [this] { ModifySeqBtnClick(); });
     connect(DeleteSeqBtn, &QToolButton::clicked, this, [this] { DeleteSeqBtnClick(); });
     connect(ReciprocalBtn, &QToolButton::clicked, this, [this] { ReciprocalBtnClick(); });
+    connect(OptimiseBtn, &QToolButton::clicked, this, [this] { OptimiseBtnClick(); });
     connect(SequenceListBox, &QListWidget::itemSelectionChanged, this,
             [this] { UpdateReciprocalBtn(); });
     connect(SequenceListBox, &QListWidget::currentRowChanged, this,
@@ -96,10 +97,11 @@ void TMainFrm::ConnectSetCommands() {
 }
 
 // The four set buttons follow the settings, which the configuration dialog
-// changes.
+// changes; a design makes a new sequence, so it goes with New.
 void TMainFrm::ApplyButtonStates() {
     const TConfiguration& c = settings_.Configuration;
     NewSeqBtn->setEnabled(c.NewEnabled);
+    OptimiseBtn->setEnabled(c.NewEnabled);
     ModifySeqBtn->setEnabled(c.ModifyEnabled);
     ImportSeqBtn->setEnabled(c.ImportEnabled);
     DeleteSeqBtn->setEnabled(c.DeleteEnabled);
@@ -235,16 +237,38 @@ void TMainFrm::DeleteSeqBtnClick() {
 void TMainFrm::ReciprocalBtnClick() {
     const int selected = SelectedIndex();
     if (selected < 0 || set_.At(selected).NbQuadripole <= 0) return;
-    std::unique_ptr<TSequence> reciprocal = MakeReciprocal(set_.At(selected));
-    const std::string name = reciprocal->Title();
-    if (!set_.Add(std::move(reciprocal), name)) {
+    if (JoinSet(MakeReciprocal(set_.At(selected))).empty()) return;
+    if (const std::string note = ReciprocalNote(set_.At(set_.Count() - 1)); !note.empty())
+        messages_->Tell(note);
+}
+
+std::string TMainFrm::JoinSet(std::unique_ptr<TSequence> s) {
+    const std::string name = s->Title();
+    if (!set_.Add(std::move(s), name)) {
         messages_->Tell(NoNameLeftFor(name));
-        return;
+        return {};
     }
     ShowSetNames();
     ShowSequence(set_.Count() - 1);
-    if (const std::string note = ReciprocalNote(set_.At(set_.Count() - 1)); !note.empty())
-        messages_->Tell(note);
+    return set_.At(set_.Count() - 1).Title();
+}
+
+// A design starts from the selected sequence's line and acquisition
+// settings, unless it was imported (it has no line to start from).
+void TMainFrm::OptimiseBtnClick() {
+    auto start = std::make_unique<TSequence>();
+    const int selected = SelectedIndex();
+    if (selected >= 0 && set_.At(selected).ArrayType != atNone) *start = set_.At(selected);
+    start->ClearQuadripoles();
+    TOptimiseFrmContext context{
+        folders_.Cable,
+        *start,
+        set_.UniqueName("Optimised").value_or("Optimised"),
+        settings_.FieldTime,
+        *messages_,
+        services_.ShowHelpTopic,
+        [this](std::unique_ptr<TSequence> s) { return JoinSet(std::move(s)); }};
+    services_.Optimise(this, std::move(context));
 }
 
 void TMainFrm::SequenceListBoxClick(int row) {

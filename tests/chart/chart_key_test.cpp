@@ -39,6 +39,8 @@ TEST(ChartKey, AxisTitlesNameWhatEachViewPlotsWithItsUnit) {
         {dvLevel, atWenner, "Distance along the line (m)", "Pseudo-depth (m)"},
         // a sequence read from a file without an array plots its level numbers
         {dvLevel, atNone, "Distance along the line (m)", "Level"},
+        // an optimised design is drawn at each reading's median depth
+        {dvLevel, atOptimised, "Distance along the line (m)", "Median depth (m)"},
         {dvInvestigationDepth, atPoleDipole, "Distance along the line (m)",
          "Investigation depth (m)"},
         {dvGeometricFactor, atPolePole, "Distance along the line (m)", "Geometric factor |K| (m)"},

@@ -1,0 +1,470 @@
+#include "shell/optimise_frm.h"
+
+#include "cable/cable_files.h"
+#include "common/display_text.h"
+#include "common/messages.h"
+#include "common/numbers.h"
+#include "design/design_budget.h"
+#include "design/design_job.h"
+#include "dialogs/sequence_parameters.h"
+#include "model/sequence.h"
+#include "planning/reciprocal.h"
+#include "planning/sequence_field_time.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+// Often enough for a bar that moves smoothly, rarely enough to cost nothing.
+constexpr int kPollMs = 50;
+constexpr int kMaxBudgetMinutes = 24 * 60;
+constexpr int kDefaultBudgetMinutes = 30;
+// The list line of a cable set the record carries but the cable folder lacks.
+constexpr int kRecordCableData = 1;
+
+QString Text(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// A quality to four decimals: the designs a user compares differ in the
+// second or third.
+QString QualityText(double quality) {
+    return QString::number(quality, 'f', 4);
+}
+
+// Room for its longest text from the start, so that the dialog keeps its
+// size while the texts change.
+QLabel* NoteLabel(const char* name, int lines) {
+    auto* label = new QLabel;
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setMinimumHeight(label->fontMetrics().lineSpacing() * lines);
+    return label;
+}
+
+QSpinBox* SpinBox(const char* name, int low, int high) {
+    auto* box = new QSpinBox;
+    box->setObjectName(name);
+    box->setRange(low, high);
+    return box;
+}
+
+QPushButton* Button(const char* name, const QString& text) {
+    auto* button = new QPushButton(text);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+TOptimiseFrm::TOptimiseFrm(TOptimiseFrmContext context, QWidget* parent)
+    : QDialog(parent), context_(std::move(context)),
+      start_(std::make_unique<TSequence>(context_.Start)) {
+    setObjectName("OptimiseFrm");
+    setWindowTitle("Optimised sequence");
+    settings_ = new QWidget;
+    auto* inputs = new QVBoxLayout(settings_);
+    inputs->setContentsMargins(0, 0, 0, 0);
+    nameEdt_ = new QLineEdit(Text(context_.SuggestedName));
+    nameEdt_->setObjectName("NameEdt");
+    nameEdt_->setMaxLength(31);
+    auto* name = new QFormLayout;
+    name->addRow("&Name :", nameEdt_);
+    inputs->addLayout(name);
+    inputs->addWidget(BuildLine());
+    inputs->addWidget(BuildSize());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(settings_);
+    layout->addWidget(BuildRun());
+    layout->addLayout(BuildButtons());
+    // The wrapped notes ask for height as their texts grow.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    resize(fontMetrics().averageCharWidth() * 72, sizeHint().height());
+
+    poll_.setInterval(kPollMs);
+    connect(&poll_, &QTimer::timeout, this, [this] { Poll(); });
+    FillCableList();
+    loaded_ = true;
+    CableLstChange();
+    ShowRunning(false);
+}
+
+TOptimiseFrm::~TOptimiseFrm() = default;
+
+QWidget* TOptimiseFrm::BuildLine() {
+    auto* box = new QGroupBox("Line");
+    box->setObjectName("LineGB");
+    cableLst_ = new QComboBox;
+    cableLst_->setObjectName("CableLst");
+    firstElectrodeUD_ = SpinBox("FirstElectrodeUD", 1, kMaxElectrodeNumber);
+    electrodesUD_ = SpinBox("ElectrodesUD", 4, kMaxDesignElectrodes);
+    spacingTxt_ = new QLineEdit;
+    spacingTxt_->setObjectName("SpacingTxt");
+    lineLbl_ = NoteLabel("LineLbl", 2);
+    auto* form = new QFormLayout(box);
+    form->addRow("&Cable set :", cableLst_);
+    form->addRow("&First electrode :", firstElectrodeUD_);
+    form->addRow("&Electrodes :", electrodesUD_);
+    form->addRow("&Spacing a (m) :", spacingTxt_);
+    form->addRow(lineLbl_);
+    connect(cableLst_, &QComboBox::currentIndexChanged, this, [this] { CableLstChange(); });
+    connect(firstElectrodeUD_, &QSpinBox::valueChanged, this, [this] { LineChange(); });
+    connect(electrodesUD_, &QSpinBox::valueChanged, this, [this](int count) {
+        wantedElectrodes_ = count;
+        LineChange();
+    });
+    connect(spacingTxt_, &QLineEdit::textChanged, this, [this] { LineChange(); });
+    return box;
+}
+
+QWidget* TOptimiseFrm::BuildSize() {
+    auto* box = new QGroupBox("Size");
+    box->setObjectName("SizeGB");
+    readingsRd_ = new QRadioButton("&Readings :");
+    readingsRd_->setObjectName("ReadingsRd");
+    readingsRd_->setChecked(true);
+    readingsUD_ = SpinBox("ReadingsUD", 1, kMaxQuadripoles);
+    budgetRd_ = new QRadioButton("&Time in the field :");
+    budgetRd_->setObjectName("BudgetRd");
+    minutesUD_ = SpinBox("MinutesUD", 1, kMaxBudgetMinutes);
+    minutesUD_->setSuffix(" min");
+    minutesUD_->setValue(kDefaultBudgetMinutes);
+    channelsUD_ = SpinBox("ChannelsUD", 1, kMaxReceiverChannels);
+    channelsUD_->setValue(context_.FieldTime.Channels);
+    auto* budget = new QHBoxLayout;
+    budget->addWidget(minutesUD_);
+    budget->addWidget(new QLabel("on"));
+    budget->addWidget(channelsUD_);
+    budget->addWidget(new QLabel("channels"));
+    budget->addStretch(1);
+    sizeLbl_ = NoteLabel("SizeLbl", 4);
+    auto* grid = new QGridLayout(box);
+    grid->addWidget(readingsRd_, 0, 0);
+    grid->addWidget(readingsUD_, 0, 1, Qt::AlignLeft);
+    grid->addWidget(budgetRd_, 1, 0);
+    grid->addLayout(budget, 1, 1);
+    grid->addWidget(sizeLbl_, 2, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+    for (QRadioButton* choice : {readingsRd_, budgetRd_})
+        connect(choice, &QRadioButton::toggled, this, [this] { ShowSize(); });
+    for (QSpinBox* box : {readingsUD_, minutesUD_, channelsUD_})
+        connect(box, &QSpinBox::valueChanged, this, [this] { ShowSize(); });
+    return box;
+}
+
+QWidget* TOptimiseFrm::BuildRun() {
+    auto* box = new QGroupBox("Design");
+    box->setObjectName("RunGB");
+    progressBar_ = new QProgressBar;
+    progressBar_->setObjectName("ProgressBar");
+    progressBar_->setRange(0, 1);
+    progressBar_->setValue(0);
+    statusLbl_ = NoteLabel("StatusLbl", 1);
+    resultLbl_ = NoteLabel("ResultLbl", 2);
+    resultLbl_->setStyleSheet("color: navy;");
+    auto* layout = new QVBoxLayout(box);
+    layout->addWidget(progressBar_);
+    layout->addWidget(statusLbl_);
+    layout->addWidget(resultLbl_);
+    return box;
+}
+
+QLayout* TOptimiseFrm::BuildButtons() {
+    QPushButton* help = Button("HelpBtn", "&Help");
+    optimiseBtn_ = Button("OptimiseBtn", "&Optimise");
+    optimiseBtn_->setDefault(true);
+    cancelBtn_ = Button("CancelBtn", "Cancel");
+    closeBtn_ = Button("CloseBtn", "Close");
+    connect(help, &QPushButton::clicked, this, [this] {
+        if (context_.ShowHelpTopic) context_.ShowHelpTopic(this, kOptimiseHelpTopic);
+    });
+    connect(optimiseBtn_, &QPushButton::clicked, this, [this] { OptimiseBtnClick(); });
+    connect(cancelBtn_, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+    connect(closeBtn_, &QPushButton::clicked, this, [this] { reject(); });
+    auto* row = new QHBoxLayout;
+    row->addWidget(help);
+    row->addStretch(1);
+    for (QPushButton* button : {optimiseBtn_, cancelBtn_, closeBtn_})
+        row->addWidget(button);
+    return row;
+}
+
+// The cable sets of the folder; the record's own comes first when the
+// folder lacks it, so that a set brought from elsewhere still optimises its
+// line.
+void TOptimiseFrm::FillCableList() {
+    for (const std::string& name : CableSetNames(context_.CableFolder))
+        cableLst_->addItem(Text(name));
+    const QString own = Text(start_->Cable.Name());
+    int index = own.isEmpty() ? -1 : cableLst_->findText(own, Qt::MatchFixedString);
+    if (index < 0 && start_->Cable.UsedSegmentCount() > 0) {
+        cableLst_->insertItem(0, own, kRecordCableData);
+        index = 0;
+    }
+    cableLst_->setCurrentIndex(std::max(index, 0));
+}
+
+// A cable set read anew puts the line at its first node, a the spacing of
+// its nodes there; the record's own line is kept while its cable set is.
+void TOptimiseFrm::CableLstChange() {
+    if (!loaded_) return;
+    const bool own = cableLst_->currentData().toInt() == kRecordCableData;
+    // Once, at opening: the record's line, when it has one on this cable set.
+    const bool startsOwnLine = opening_ && start_->Spacing[0] > 0.001f &&
+                               cableLst_->currentText() == Text(start_->Cable.Name()) &&
+                               start_->Cable.SegmentOf(start_->FirstElectrode);
+    opening_ = false;
+    cable_ = TCable{};
+    if (own) {
+        cable_ = start_->Cable;
+    } else if (!cableLst_->currentText().isEmpty()) {
+        const std::filesystem::path file =
+            context_.CableFolder / (cableLst_->currentText().toStdString() + kCableExtension);
+        if (TFileStatus status = ReadCableFile(file, cable_); !status) {
+            context_.Messages.ErrorBox(status.Error(), " Cable error");
+            cable_ = TCable{};
+        }
+    }
+    cableLst_->setToolTip(Text(CableHint(cable_)));
+    const int first = start_->FirstElectrode;
+    const float a = start_->Spacing[0];
+    const int electrodes = start_->NbElectrode;
+    start_->ChooseCableSet(cable_);
+    const QSignalBlocker quietFirst(firstElectrodeUD_), quietCount(electrodesUD_),
+        quietA(spacingTxt_);
+    firstElectrodeUD_->setRange(std::min(cable_.LowestNode(), cable_.HighestNode()),
+                                std::max(cable_.LowestNode(), cable_.HighestNode()));
+    const int segment = cable_.SegmentIndexOf(cable_.LowestNode());
+    if (startsOwnLine) {
+        firstElectrodeUD_->setValue(first);
+        spacingTxt_->setText(Text(ShortestDecimal(a)));
+        wantedElectrodes_ = electrodes;
+    } else {
+        firstElectrodeUD_->setValue(cable_.LowestNode());
+        spacingTxt_->setText(
+            segment < 0 ? QString() : Text(ShortestDecimal(cable_.Segments[segment].NodeSpacing)));
+        wantedElectrodes_ = kMaxDesignElectrodes;
+    }
+    LineChange();
+}
+
+std::optional<TDesignLine> TOptimiseFrm::Line() const {
+    const std::optional<float> a = ReadSpacing(spacingTxt_->text().toStdString());
+    if (!a) return std::nullopt;
+    return TDesignLine{firstElectrodeUD_->value(), electrodesUD_->value(), *a};
+}
+
+// The count offered is at most what the cable set holds from the first
+// node; what stops a design is said under the line.
+void TOptimiseFrm::LineChange() {
+    if (!loaded_) return;
+    std::optional<TDesignLine> line = Line();
+    QString note;
+    if (cable_.UsedSegmentCount() == 0) {
+        note = "Choose a cable set; Cable > New makes one.";
+    } else if (!line) {
+        note = "Type the electrode spacing a, a number above 0.001.";
+    } else {
+        TDesignLine probe = *line;
+        probe.Electrodes = kMaxElectrodeNumber;
+        const int held = DesignElectrodesAvailable(probe, *start_);
+        {
+            // The count asked comes back when a spacing or a first node
+            // that held fewer is mended.
+            const QSignalBlocker quiet(electrodesUD_);
+            electrodesUD_->setMaximum(std::clamp(held, 4, kMaxDesignElectrodes));
+            electrodesUD_->setValue(wantedElectrodes_);
+        }
+        line->Electrodes = electrodesUD_->value();
+        auto trial = std::make_unique<TSequence>(*start_);
+        if (const std::string problem = LayDesignOnCable(*line, {}, *trial); !problem.empty())
+            note = "No design on this line: " + Text(problem) + ".";
+        else
+            note = QString("%1 electrodes of the %2 the cable set holds a apart from node %3: "
+                           "%4 m of line.")
+                       .arg(line->Electrodes)
+                       .arg(held)
+                       .arg(line->FirstElectrode)
+                       .arg(Text(ShortestDecimal((line->Electrodes - 1) * line->A)));
+    }
+    lineLbl_->setText(note);
+    ShowSize();
+}
+
+// Readings: at least one more than the base. A time: the injections and
+// readings it buys under the field-time model, with the record's
+// acquisition settings.
+void TOptimiseFrm::ShowSize() {
+    if (!loaded_) return;
+    const int electrodes = electrodesUD_->value();
+    const int base = BaseCount(electrodes, {});
+    const bool budget = budgetRd_->isChecked();
+    readingsUD_->setEnabled(!budget);
+    minutesUD_->setEnabled(budget);
+    channelsUD_->setEnabled(budget);
+    {
+        // Twice the base, as long as the user has not chosen another count.
+        const QSignalBlocker quiet(readingsUD_);
+        const bool following = shownBase_ == 0 || readingsUD_->value() == 2 * shownBase_;
+        readingsUD_->setMinimum(base + 1);
+        if (following) readingsUD_->setValue(2 * base);
+        shownBase_ = base;
+    }
+    QString text = QString("The design starts from the %1 dipole-dipole readings of dipoles a "
+                           "long, n = 1 to 6, and adds, one at a time, the reading that adds "
+                           "most to the resolution.")
+                       .arg(base);
+    if (budget) {
+        const TAcquisition acquisition = AcquisitionOf(*start_);
+        const TDesignBudget spent = BudgetFor(minutesUD_->value(), channelsUD_->value(),
+                                              acquisition, context_.FieldTime.Model);
+        text += QString(" %1 min give %2 and %3 (%4).")
+                    .arg(minutesUD_->value())
+                    .arg(Text(CountOf(spent.Injections, "injection")))
+                    .arg(Text(CountOf(spent.Readings, "reading")))
+                    .arg(Text(FieldTimeBasisText(acquisition, context_.FieldTime.Model)));
+        if (spent.Readings <= base) text += " Give more time: that is no more than the base.";
+    }
+    sizeLbl_->setText(text);
+    std::string why;
+    optimiseBtn_->setEnabled(!Running() && Options(why).has_value());
+}
+
+// Empty with why when the controls describe no design.
+std::optional<TDesignOptions> TOptimiseFrm::Options(std::string& why) const {
+    const std::optional<TDesignLine> line = Line();
+    if (cable_.UsedSegmentCount() == 0 || !line) {
+        why = line ? "no cable set is chosen" : "the electrode spacing is no number";
+        return std::nullopt;
+    }
+    auto trial = std::make_unique<TSequence>(*start_);
+    if (why = LayDesignOnCable(*line, {}, *trial); !why.empty()) return std::nullopt;
+    TDesignOptions options;
+    options.Target = readingsUD_->value();
+    if (budgetRd_->isChecked())
+        SpendBudget(BudgetFor(minutesUD_->value(), channelsUD_->value(), AcquisitionOf(*start_),
+                              context_.FieldTime.Model),
+                    channelsUD_->value(), options);
+    if (options.Target <= BaseCount(line->Electrodes, options)) {
+        why = "the time given buys no more readings than the base";
+        return std::nullopt;
+    }
+    return options;
+}
+
+void TOptimiseFrm::OptimiseBtnClick() {
+    std::string why;
+    const std::optional<TDesignOptions> options = Options(why);
+    if (Running() || !options) {
+        if (!options) statusLbl_->setText("No design: " + Text(why) + ".");
+        return;
+    }
+    runLine_ = Line();
+    resultLbl_->clear();
+    statusLbl_->setText("Preparing the sensitivities of every candidate reading...");
+    progressBar_->setRange(0, 0);
+    job_ = std::make_unique<TDesignJob>(runLine_->Electrodes, *options);
+    ShowRunning(true);
+    poll_.start();
+}
+
+void TOptimiseFrm::CancelBtnClick() {
+    if (!Running()) return;
+    job_->Cancel();
+    cancelBtn_->setEnabled(false);
+    statusLbl_->setText("Stopping...");
+}
+
+void TOptimiseFrm::reject() {
+    if (!Running()) {
+        QDialog::reject();
+        return;
+    }
+    closeWhenStopped_ = true;
+    CancelBtnClick();
+}
+
+void TOptimiseFrm::ShowRunning(bool running) {
+    settings_->setEnabled(!running);
+    optimiseBtn_->setVisible(!running);
+    cancelBtn_->setVisible(running);
+    cancelBtn_->setEnabled(running);
+    if (!running) ShowSize();
+}
+
+void TOptimiseFrm::Poll() {
+    if (!Running()) return;
+    if (job_->Finished()) {
+        Finish();
+        return;
+    }
+    if (job_->Cancelling() || job_->Done() == 0) return;
+    progressBar_->setRange(0, job_->Total());
+    progressBar_->setValue(job_->Done());
+    statusLbl_->setText(QString("Added %1 of %2 readings").arg(job_->Done()).arg(job_->Total()));
+}
+
+// A finished design joins the set under the typed name; a cancelled or
+// refused one leaves the set as it was.
+void TOptimiseFrm::Finish() {
+    poll_.stop();
+    const std::unique_ptr<TDesignJob> job = std::move(job_);
+    progressBar_->setRange(0, 1);
+    progressBar_->setValue(0);
+    ShowRunning(false);
+    if (closeWhenStopped_) {
+        QDialog::reject();
+        return;
+    }
+    const TDesignResult& result = job->Result();
+    if (!job->Error().empty()) {
+        statusLbl_->setText("No design: " + Text(job->Error()));
+        return;
+    }
+    if (result.Cancelled) {
+        statusLbl_->setText("Cancelled: the set is as it was.");
+        return;
+    }
+    auto s = std::make_unique<TSequence>(*start_);
+    const std::string wanted = nameEdt_->text().toStdString();
+    s->SetTitle(wanted);
+    if (const std::string problem = LayDesignOnCable(*runLine_, result.Quadripoles, *s);
+        !problem.empty()) {
+        statusLbl_->setText("No design: " + Text(problem) + ".");
+        return;
+    }
+    const std::string joined = context_.Join(std::move(s));
+    if (joined.empty()) {
+        statusLbl_->setText(Text(NoNameLeftFor(wanted)));
+        return;
+    }
+    progressBar_->setValue(1);
+    statusLbl_->setText(
+        QString("%1 joined the set: %2 on %3 electrodes.")
+            .arg(Text(joined))
+            .arg(Text(CountOf(static_cast<int>(result.Quadripoles.size()), "reading")))
+            .arg(runLine_->Electrodes));
+    resultLbl_->setText(QString("Quality %1, against %2 for dipole-dipole of the same count "
+                                "and %3 for the readings it started from (1 would resolve as "
+                                "well as every possible reading).")
+                            .arg(QualityText(result.FinalQuality))
+                            .arg(QualityText(result.DipoleDipoleQuality))
+                            .arg(QualityText(result.BaseQuality)));
+}

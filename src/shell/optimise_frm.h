@@ -1,0 +1,109 @@
+#pragma once
+
+#include "cable/cable.h"
+#include "design/design.h"
+#include "planning/design_sequence.h"
+#include "shell/main_settings.h"
+
+#include <QDialog>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class TDesignJob;
+class TMessages;
+struct TSequence;
+
+inline constexpr int kOptimiseHelpTopic = 1300;
+
+// What the design dialog borrows from the main window.
+struct TOptimiseFrmContext {
+    std::filesystem::path CableFolder;
+    // The record a design starts from: its cable set, line and acquisition
+    // settings (the budget's injection time), and everything else it keeps.
+    const TSequence& Start;
+    std::string SuggestedName;
+    TFieldTimeSettings FieldTime;
+    TMessages& Messages;
+    std::function<void(QWidget*, int topic)> ShowHelpTopic;
+    // Adds a finished design to the set and shows it; the name it got there,
+    // empty when the set had no name left for it.
+    std::function<std::string(std::unique_ptr<TSequence>)> Join;
+};
+
+// "Optimised sequence": a design for a line of a cable set, grown to a
+// number of readings or to what a time in the field allows, computed on a
+// thread of its own while the dialog shows its progress and offers Cancel.
+// Each finished design joins the set; the dialog stays open to say how it
+// compares with dipole-dipole and to make another.
+class TOptimiseFrm : public QDialog {
+public:
+    TOptimiseFrm(TOptimiseFrmContext context, QWidget* parent);
+    ~TOptimiseFrm() override;
+
+    bool Running() const { return job_ != nullptr; }
+    // Starts the design of what the controls say.
+    void OptimiseBtnClick();
+    // Stops the run; nothing joins the set.
+    void CancelBtnClick();
+
+    // Escape and the title bar's close stop a run first.
+    void reject() override;
+
+private:
+    QWidget* BuildLine();
+    QWidget* BuildSize();
+    QWidget* BuildRun();
+    QLayout* BuildButtons();
+    void FillCableList();
+    void CableLstChange();
+    void LineChange();
+    void ShowSize();
+    void ShowRunning(bool running);
+    void Poll();
+    void Finish();
+    std::optional<TDesignLine> Line() const;
+    std::optional<TDesignOptions> Options(std::string& why) const;
+
+    TOptimiseFrmContext context_;
+    std::unique_ptr<TSequence> start_;
+    TCable cable_;
+    std::unique_ptr<TDesignJob> job_;
+    std::optional<TDesignLine> runLine_;
+    bool closeWhenStopped_ = false;
+    bool loaded_ = false;
+    bool opening_ = true;
+    int shownBase_ = 0;                           // the base the readings count was last shown for
+    int wantedElectrodes_ = kMaxDesignElectrodes; // shown when the line holds them
+    QTimer poll_;
+
+    QLineEdit* nameEdt_ = nullptr;
+    QComboBox* cableLst_ = nullptr;
+    QSpinBox* firstElectrodeUD_ = nullptr;
+    QSpinBox* electrodesUD_ = nullptr;
+    QLineEdit* spacingTxt_ = nullptr;
+    QLabel* lineLbl_ = nullptr;
+    QRadioButton* readingsRd_ = nullptr;
+    QSpinBox* readingsUD_ = nullptr;
+    QRadioButton* budgetRd_ = nullptr;
+    QSpinBox* minutesUD_ = nullptr;
+    QSpinBox* channelsUD_ = nullptr;
+    QLabel* sizeLbl_ = nullptr;
+    QProgressBar* progressBar_ = nullptr;
+    QLabel* statusLbl_ = nullptr;
+    QLabel* resultLbl_ = nullptr;
+    QPushButton* optimiseBtn_ = nullptr;
+    QPushButton* cancelBtn_ = nullptr;
+    QPushButton* closeBtn_ = nullptr;
+    QWidget* settings_ = nullptr; // every input, locked while a design runs
+};
