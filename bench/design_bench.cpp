@@ -26,14 +26,16 @@ BENCHMARK(BM_Sensitivities)
     ->UseRealTime();
 
 // The whole design from nothing: sensitivities, the full set's resolution,
-// the dipole-dipole base and the greedy additions up to the target.
+// the dipole-dipole base, the greedy additions up to the target, and the
+// qualities of the design, its base and dipole-dipole of the same count.
 void BM_Design(benchmark::State& state) {
     TDesignOptions options;
     options.Target = static_cast<int>(state.range(1));
-    double quality = 0;
+    TDesignResult result;
     for (auto _ : state)
-        quality = Design(static_cast<int>(state.range(0)), options).FinalQuality;
-    state.counters["quality"] = quality;
+        result = Design(static_cast<int>(state.range(0)), options);
+    state.counters["quality"] = result.FinalQuality;
+    state.counters["dd_quality"] = result.DipoleDipoleQuality;
 }
 
 BENCHMARK(BM_Design)

@@ -183,7 +183,7 @@ void TSequenceFrm::ViewGeometry() {
 void TSequenceFrm::ShowFirstLengthAvailable(bool available, bool settled) {
     depthLevelBtn_[0]->setEnabled(available && editable_);
     for (QPushButton* button : {createBtn_, rollAlongBtn_, moveAlongBtn_})
-        button->setEnabled(available);
+        button->setEnabled(available && hasGeometry_);
     otherSpacingBtn_->setEnabled(available);
     if (!available) viewBtn_->setEnabled(false);
     if (!available && !settled) return;

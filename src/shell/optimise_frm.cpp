@@ -96,7 +96,7 @@ TOptimiseFrm::TOptimiseFrm(TOptimiseFrmContext context, QWidget* parent)
     layout->addLayout(BuildButtons());
     // The wrapped notes ask for height as their texts grow.
     layout->setSizeConstraint(QLayout::SetMinimumSize);
-    resize(fontMetrics().averageCharWidth() * 72, sizeHint().height());
+    resize(fontMetrics().averageCharWidth() * 80, sizeHint().height());
 
     poll_.setInterval(kPollMs);
     connect(&poll_, &QTimer::timeout, this, [this] { Poll(); });
@@ -154,7 +154,7 @@ QWidget* TOptimiseFrm::BuildSize() {
     budget->addWidget(channelsUD_);
     budget->addWidget(new QLabel("channels"));
     budget->addStretch(1);
-    sizeLbl_ = NoteLabel("SizeLbl", 4);
+    sizeLbl_ = NoteLabel("SizeLbl", 5);
     auto* grid = new QGridLayout(box);
     grid->addWidget(readingsRd_, 0, 0);
     grid->addWidget(readingsUD_, 0, 1, Qt::AlignLeft);
@@ -327,15 +327,14 @@ void TOptimiseFrm::ShowSize() {
         if (following) readingsUD_->setValue(2 * base);
         shownBase_ = base;
     }
-    QString text = QString("The design starts from the %1 dipole-dipole readings of dipoles a "
-                           "long, n = 1 to 6, and adds, one at a time, the reading that adds "
-                           "most to the resolution.")
+    QString text = QString("Starts from %1 dipole-dipole readings (dipoles a long, n = 1 to 6) "
+                           "and adds those that add most to the resolution.")
                        .arg(base);
     if (budget) {
         const TAcquisition acquisition = AcquisitionOf(*start_);
         const TDesignBudget spent = BudgetFor(minutesUD_->value(), channelsUD_->value(),
                                               acquisition, context_.FieldTime.Model);
-        text += QString(" %1 min give %2 and %3 (%4).")
+        text += QString(" %1 min give %2 and %3; model: %4.")
                     .arg(minutesUD_->value())
                     .arg(Text(CountOf(spent.Injections, "injection")))
                     .arg(Text(CountOf(spent.Readings, "reading")))

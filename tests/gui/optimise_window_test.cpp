@@ -66,6 +66,7 @@ protected:
         TMainFrmServices services;
         services.Messages = &messages;
         services.UsbDevicePresent = [] { return false; };
+        services.ShowHelpTopic = [this](QWidget*, int topic) { topics.push_back(topic); };
         services.EditSequence = [this](QWidget*, TSequence& s, bool, bool, const TSequenceSet&) {
             edited.push_back(s.Title());
             return dialog(s);
@@ -107,6 +108,7 @@ protected:
     TScriptedMessages messages;
     std::function<bool(TSequence&)> dialog = [](TSequence&) { return true; };
     std::vector<std::string> edited;
+    std::vector<int> topics;
     std::function<void(TOptimiseFrm&)> script = [](TOptimiseFrm&) {};
 };
 
@@ -214,6 +216,8 @@ TEST_F(OptimiseWindow, ALineOrBudgetThatCannotBeDesignedSaysWhy) {
     script = [&](TOptimiseFrm& frm) { // an empty cable folder
         EXPECT_EQ(Shown(frm, "LineLbl"), "Choose a cable set; Cable > New makes one.");
         EXPECT_FALSE(Find<QPushButton>(frm, "OptimiseBtn")->isEnabled());
+        Find<QPushButton>(frm, "HelpBtn")->click();
+        EXPECT_EQ(topics, std::vector<int>{kOptimiseHelpTopic});
         frm.reject();
     };
     Find<QToolButton>(*window, "OptimiseBtn")->click();
