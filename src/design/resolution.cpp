@@ -52,9 +52,22 @@ Eigen::VectorXd ResolutionDiagonal(const Eigen::MatrixXd& normal,
     const Eigen::LLT<Eigen::MatrixXd> factor(normal + lambda * Eigen::MatrixXd(smoothing));
     const long cells = normal.rows();
     Eigen::MatrixXd inverse = Eigen::MatrixXd::Identity(cells, cells);
-    ParallelRanges(cells, [&](int, long begin, long end) {
-        auto columns = inverse.middleCols(begin, end - begin);
-        factor.matrixL().solveInPlace(columns);
+    // L^-1 is lower triangular: columns from c on are solved below row c
+    // only, a third of the full solve. Blocks go round the threads, which
+    // evens out their shrinking cost.
+    constexpr long kBlock = 64;
+    const long blocks = (cells + kBlock - 1) / kBlock;
+    const int threads = DesignThreads();
+    ParallelRanges(threads, [&](int, long first, long last) {
+        for (long t = first; t < last; ++t)
+            for (long b = t; b < blocks; b += threads) {
+                const long c = b * kBlock, rows = cells - c;
+                auto columns = inverse.block(c, c, rows, std::min(kBlock, rows));
+                factor.matrixLLT()
+                    .bottomRightCorner(rows, rows)
+                    .triangularView<Eigen::Lower>()
+                    .solveInPlace(columns);
+            }
     });
     Eigen::VectorXd r(cells);
     for (long j = 0; j < cells; ++j) {
