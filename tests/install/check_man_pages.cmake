@@ -1,14 +1,12 @@
 # Part of check_install.cmake: each command-line program's manual page is
 # installed compressed as Debian does it, and reads as `man` shows it: its
 # NAME line, its options, and for ordanix-cli a section per command holding
-# that command's options. With man-db the page is shown by `man -l` and any
+# every option of that command. With man-db the page is shown by `man -l` and any
 # warning fails; without it groff formats it; with neither its text is read.
 
-# Where each page must show an option of its own, and, for ordanix-cli, each
-# command's section, in the order of the page, with one of its options.
-set(page_options braidor --rest vortan-sim --drop-byte linkprobe --window ordanix-cli --version)
-set(command_options generate --levels cable --library info --overhead export --format
-    import --set reciprocal --sqx design --electrodes upload --family modem --dial plot --view)
+# An option (or command) each page must describe. The sections of ordanix-cli's page and
+# the options each must describe are those the installed program reads.
+set(page_options braidor --rest vortan-sim --drop-byte linkprobe --window ordanix-cli generate)
 
 find_program(man_command man)
 find_program(groff_command groff)
@@ -21,7 +19,7 @@ function(shown_page page out)
                     "${man_command}" --warnings -l "${page}"
             RESULT_VARIABLE result OUTPUT_VARIABLE text ERROR_VARIABLE said)
     elseif(groff_command)
-        execute_process(COMMAND gzip -dc "${page}" COMMAND "${groff_command}" -man -Tutf8 -ww
+        execute_process(COMMAND gzip -dc "${page}" COMMAND "${groff_command}" -man -Tutf8 -ww -P-cbou
                         RESULT_VARIABLE result OUTPUT_VARIABLE text ERROR_VARIABLE said)
     else()
         execute_process(COMMAND gzip -dc "${page}" RESULT_VARIABLE result
@@ -33,8 +31,6 @@ function(shown_page page out)
     if(result OR NOT said STREQUAL "")
         fail("${page} does not show cleanly (${result}): ${said}")
     endif()
-    # Terminal output marks bold by overstriking.
-    string(REGEX REPLACE ".\b" "" text "${text}")
     set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
@@ -58,30 +54,50 @@ foreach(program IN LISTS man_programs)
     list(FIND page_options ${program} at)
     math(EXPR at "${at} + 1")
     list(GET page_options ${at} option)
-    if(NOT text MATCHES "\n +${option}[ \n]")
+    if(NOT text MATCHES "\n *${option}[ \n]")
         fail("${page}: ${option} is not described")
     endif()
 endforeach()
 
+# The words the installed ordanix-cli offers to bash after ARGS, without the
+# "=" of an option that takes a value.
+function(completion_words out)
+    execute_process(COMMAND "${WORK_DIR}/usr/bin/ordanix-cli" ${ARGN} --completion-words
+                    RESULT_VARIABLE result OUTPUT_VARIABLE words ERROR_QUIET)
+    if(result)
+        fail("ordanix-cli ${ARGN} --completion-words failed (${result})")
+    endif()
+    string(REGEX REPLACE "=?\n" ";" words "${words}")
+    list(REMOVE_ITEM words "" --help --version)
+    set(${out} "${words}" PARENT_SCOPE)
+endfunction()
+
+# Each command has its section, in the order of the usage text, and the
+# section describes every option the command reads.
 shown_page("${WORK_DIR}/${man_pages}/ordanix-cli.1.gz" text)
-set(rest "${text}")
-while(command_options)
-    list(POP_FRONT command_options command option)
-    string(TOUPPER "${command}" heading)
-    string(FIND "${rest}" "\n${heading}\n" at)
-    if(at EQUAL -1)
+completion_words(commands)
+if(NOT commands)
+    fail("the installed ordanix-cli names no command")
+endif()
+list(APPEND commands "SEE ALSO")
+list(POP_FRONT commands command)
+string(TOUPPER "${command}" heading)
+string(FIND "${text}" "\n${heading}\n" start)
+while(commands)
+    if(start EQUAL -1)
         fail("ordanix-cli(1) has no section ${heading} after the one before")
     endif()
-    string(SUBSTRING "${rest}" ${at} -1 rest)
-    # The section runs up to the next command's, or to SEE ALSO.
-    list(GET command_options 0 next)
-    string(TOUPPER "${next}" next)
-    if(NOT command_options)
-        set(next "SEE ALSO")
-    endif()
-    string(FIND "${rest}" "\n${next}\n" end)
-    string(SUBSTRING "${rest}" 0 ${end} section)
-    if(NOT section MATCHES "\n +${option}[ \n]")
-        fail("ordanix-cli(1): the ${heading} section does not describe ${option}")
-    endif()
+    string(SUBSTRING "${text}" ${start} -1 text)
+    list(POP_FRONT commands next)
+    string(TOUPPER "${next}" next_heading)
+    string(FIND "${text}" "\n${next_heading}\n" start)
+    string(SUBSTRING "${text}" 0 ${start} section)
+    completion_words(options ${command})
+    foreach(option IN LISTS options)
+        if(NOT section MATCHES "${option}([^a-z0-9-]|$)")
+            fail("ordanix-cli(1): the ${heading} section does not describe ${option}")
+        endif()
+    endforeach()
+    set(command "${next}")
+    set(heading "${next_heading}")
 endwhile()
