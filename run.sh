@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
-ordanix_build "${ORDANIX_PROGRAMS[@]}"
+ordanix_build "${ORDANIX_PROGRAMS[@]}" man_pages
 
 program="${1:-ordanix2}"
 case "$program" in

@@ -1,5 +1,6 @@
 #include "cli.h"
 
+#include "cli_args.h"
 #include "common/version.h"
 #include "plot_command.h"
 
@@ -33,6 +34,37 @@ Exit status: 0 done, 1 a file could not be written or the instrument failed,
 2 a bad argument.
 )";
 
+using TCommandRunner = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
+
+struct TCommand {
+    const char* Name;
+    TCommandRunner Run;
+};
+
+// In the order of the usage text.
+constexpr TCommand kCommands[] = {
+    {"generate", RunGenerateCommand}, {"cable", RunCableCommand},
+    {"info", RunInfoCommand},         {"export", RunExportCommand},
+    {"import", RunImportCommand},     {"reciprocal", RunReciprocalCommand},
+    {"design", RunDesignCommand},     {"upload", RunUploadCommand},
+    {"modem", RunModemCommand},       {"plot", RunPlotCommand},
+};
+
+void PrintWords(const std::vector<std::string>& words, std::ostream& out) {
+    for (const std::string& word : words)
+        out << word << "\n";
+}
+
+int RunCommand(const TCommand& command, const std::vector<std::string>& args, std::ostream& out,
+               std::ostream& err) {
+    try {
+        return command.Run(args, out, err);
+    } catch (const TCompletionWords& words) {
+        PrintWords(words.Words, out);
+        return kExitOk;
+    }
+}
+
 } // namespace
 
 int RunOrdanixCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -48,17 +80,16 @@ int RunOrdanixCli(const std::vector<std::string>& args, std::ostream& out, std::
         out << "ordanix-cli " << ProgramVersionText() << "\n";
         return kExitOk;
     }
+    if (args[0] == kCompletionWordsOption) {
+        std::vector<std::string> words = {"--help", "--version"};
+        for (const TCommand& command : kCommands)
+            words.push_back(command.Name);
+        PrintWords(words, out);
+        return kExitOk;
+    }
     const std::vector<std::string> rest(args.begin() + 1, args.end());
-    if (args[0] == "generate") return RunGenerateCommand(rest, out, err);
-    if (args[0] == "cable") return RunCableCommand(rest, out, err);
-    if (args[0] == "info") return RunInfoCommand(rest, out, err);
-    if (args[0] == "export") return RunExportCommand(rest, out, err);
-    if (args[0] == "import") return RunImportCommand(rest, out, err);
-    if (args[0] == "reciprocal") return RunReciprocalCommand(rest, out, err);
-    if (args[0] == "design") return RunDesignCommand(rest, out, err);
-    if (args[0] == "upload") return RunUploadCommand(rest, out, err);
-    if (args[0] == "modem") return RunModemCommand(rest, out, err);
-    if (args[0] == "plot") return RunPlotCommand(rest, out, err);
+    for (const TCommand& command : kCommands)
+        if (args[0] == command.Name) return RunCommand(command, rest, out, err);
     err << "ordanix-cli: unknown command '" << args[0] << "' (try 'ordanix-cli --help')\n";
     return kExitUsage;
 }

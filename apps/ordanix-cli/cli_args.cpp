@@ -9,8 +9,23 @@ void FailOption(const std::string& option, const std::string& value, const std::
     throw TUsageError(option + " " + value + ": " + problem);
 }
 
+namespace {
+
+TCompletionWords CompletionWords(const TOptionTable& options) {
+    TCompletionWords words;
+    for (const auto& [option, setter] : options.WithValue)
+        words.Words.push_back(option + "=");
+    for (const auto& [option, set] : options.Switches)
+        words.Words.push_back(option);
+    words.Words.push_back("--help");
+    return words;
+}
+
+} // namespace
+
 bool ScanArguments(const std::vector<std::string>& args, const TOptionTable& options,
                    const std::string& command, std::vector<std::string>& positional) {
+    if (!args.empty() && args.front() == kCompletionWordsOption) throw CompletionWords(options);
     for (size_t i = 0; i < args.size(); ++i) {
         std::string option = args[i];
         if (!option.starts_with("-") || option == "-") {

@@ -18,6 +18,15 @@ public:
 // only ends with the usage status.
 class TAlreadyShown : public std::exception {};
 
+// The words a shell completes after 'ordanix-cli COMMAND', asked for with
+// --completion-words as the command's first argument: the command's options,
+// those that take a value written "--out=". Thrown by ScanArguments, so that
+// the words come from the very table that reads the options.
+inline constexpr const char* kCompletionWordsOption = "--completion-words";
+struct TCompletionWords : std::exception {
+    std::vector<std::string> Words;
+};
+
 [[noreturn]] void FailOption(const std::string& option, const std::string& value,
                              const std::string& problem);
 
@@ -30,7 +39,7 @@ struct TOptionTable {
 
 // Hands each option to its setter and collects the other arguments; false
 // when --help was asked for. Throws TUsageError on an unknown option or a
-// missing value.
+// missing value, TCompletionWords when the words to complete are asked for.
 bool ScanArguments(const std::vector<std::string>& args, const TOptionTable& options,
                    const std::string& command, std::vector<std::string>& positional);
 

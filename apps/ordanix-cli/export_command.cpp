@@ -23,11 +23,11 @@ const std::string kExportHelp =
 Writes sequences for other software.
 
   --format spreadsheet  NAME.txt: description, electrode and quadripole sections
-           dexlan       NAME_Quad.txt, NAME_Coor.txt and the NAME.cfg image
-           seq          into TARGET, an existing legacy .seq file whose header
+  --format dexlan       NAME_Quad.txt, NAME_Coor.txt and the NAME.cfg image
+  --format seq          into TARGET, an existing legacy .seq file whose header
                         serves as template: the first sequence replaces its
                         contents, the others are appended
-           unified      NAME.ohm in the unified data format of open-source
+  --format unified      NAME.ohm in the unified data format of open-source
                         inversion tools (electrodes, then a b m n indices)
   --from PATH           a set folder or one sequence file (.sqx .txt .seq .ohm .shm)
   --sequence NAME       export this sequence of the set (repeatable; default all)

@@ -32,7 +32,8 @@ Array and geometry:
   --array dd|pd|pp|ws|wenner
                         dipole-dipole, pole-dipole, pole-pole,
                         Wenner-Schlumberger, Wenner
-  --spacing A[,D2[,D3]] electrode spacing a, and up to two more dipole lengths
+  --spacing A[,D2[,D3]]
+                        electrode spacing a, and up to two more dipole lengths
                         given as lengths: D2 from 2a to 6a, D3 from 3a to 9a
                         (pole-pole and Wenner take a only). The electrodes
                         used are nodes at least a apart, so an a that is no
@@ -48,7 +49,8 @@ Array and geometry:
   --xyz X,Y,Z           coordinates of the first electrode (default 0,0,0)
 
 Continuing a line:
-  --roll-along PREV.sqx continue the saved sequence PREV in its own
+  --roll-along PREV.sqx
+                        continue the saved sequence PREV in its own
                         coordinates; --first may start up to 3 electrodes
                         before its end or 1 after. The column where PREV
                         stopped is measured again, which ties the two

@@ -32,9 +32,11 @@ Kor Modem menu does: connects, runs the action, disconnects.
   --stall SECONDS  stop a transfer that has heard nothing for this long (60);
                    waiting for a USB converter and waking the instrument
                    end after at most as long
-  ACTION           list       print the sequences stored in the instrument
-                   start N    start the stored sequence number N
-                   delete N   delete the stored sequence number N
+
+Actions:
+  list             print the sequences stored in the instrument
+  start N          start the stored sequence number N
+  delete N         delete the stored sequence number N
 
 The number dialled is printed first. Exit status: 0 done, 1 the instrument
 could not be reached, refused the action or has no sequence N, 2 a bad

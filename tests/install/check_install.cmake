@@ -1,7 +1,9 @@
 # Installs the build into a fresh folder (DESTDIR, so that nothing can land on
 # the real system) and checks what a desktop user gets: the five programs and
 # nothing made only for development, a menu entry per window whose program,
-# icon and file type are installed with it, and the USB converter's udev rule.
+# icon and file type are installed with it, the USB converter's udev rule,
+# a manual page for each command-line program that `man` can show, and
+# ordanix-cli's bash completion.
 # Needs -DBUILD_DIR, -DWORK_DIR and -DUDEV_DIR (the rule's folder, as installed).
 cmake_minimum_required(VERSION 3.25)
 
@@ -9,6 +11,9 @@ set(programs ordanix2 braidor ordanix-cli linkprobe vortan-sim)
 set(applications usr/share/applications)
 set(icons usr/share/icons/hicolor/scalable/apps)
 set(mime_packages usr/share/mime/packages)
+set(man_pages usr/share/man/man1)
+set(man_programs ordanix-cli braidor vortan-sim linkprobe)
+set(completion usr/share/bash-completion/completions/ordanix-cli)
 set(udev_rule ${UDEV_DIR}/60-ordanix-usb-serial.rules)
 
 function(fail text)
@@ -29,10 +34,10 @@ file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE "${WORK_DIR}" "${WOR
 set(expected_programs ${programs})
 list(TRANSFORM expected_programs PREPEND usr/bin/)
 foreach(file IN LISTS installed)
-    if(file IN_LIST expected_programs OR file STREQUAL udev_rule)
+    if(file IN_LIST expected_programs OR file STREQUAL udev_rule OR file STREQUAL completion)
         continue()
     endif()
-    if(NOT file MATCHES "^(${applications}/[^/]+\\.desktop|${icons}/[^/]+\\.svg|${mime_packages}/[^/]+\\.xml)$")
+    if(NOT file MATCHES "^(${applications}/[^/]+\\.desktop|${icons}/[^/]+\\.svg|${mime_packages}/[^/]+\\.xml|${man_pages}/[^/]+\\.1\\.gz)$")
         fail("installed, but not part of the programs: ${file}")
     endif()
 endforeach()
@@ -101,6 +106,11 @@ foreach(window ordanix2 braidor)
         fail("no menu entry starts ${window}")
     endif()
 endforeach()
+
+include("${CMAKE_CURRENT_LIST_DIR}/check_man_pages.cmake")
+if(NOT EXISTS "${WORK_DIR}/${completion}")
+    fail("not installed: ${completion}")
+endif()
 
 file(READ "${WORK_DIR}/${udev_rule}" rule)
 if(NOT rule MATCHES "GROUP=\"plugdev\"" OR NOT rule MATCHES "TAG\\+=\"uaccess\"")
