@@ -22,8 +22,10 @@ const QSize kWindowSize{640, 0}; // at its layout's own height
 int main(int argc, char** argv) {
     UseOffscreenPlatform();
     QApplication application(argc, argv);
-    const fs::path pictures = fs::absolute(PictureFolder(argc, argv));
-    if (argc != 2 || pictures.empty()) return 2;
+    const fs::path given = PictureFolder(argc, argv);
+    if (given.empty()) return 2;
+    // Taken before the run moves into its working folder.
+    const fs::path pictures = fs::absolute(given);
     QTemporaryDir work;
     if (!work.isValid()) return 1;
     FixLook(fs::path(work.path().toStdString()) / "settings");

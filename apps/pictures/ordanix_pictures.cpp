@@ -47,10 +47,10 @@ public:
         window_.show();
         for (auto make : {SampleDipoleDipole, SampleWennerSchlumberger}) {
             pending_.push_back(make());
-            window_.findChild<QToolButton*>("NewSeqBtn")->click();
+            if (!Click("NewSeqBtn")) return false;
         }
         window_.SequenceListBoxClick(0);
-        window_.findChild<QToolButton*>("OptimiseBtn")->click();
+        if (!Click("OptimiseBtn")) return false;
         if (!designed_) return Fail("the optimised design was not made");
         window_.SequenceListBoxClick(0);
         return saved_ && SavePicture(window_, kMainWindowSize, pictures_ / "main-window.png") &&
@@ -103,6 +103,13 @@ private:
             chart.Model(), FullWindow(chart.Model().Bounds()), file, kPseudoSectionSize);
         if (!written) return Fail(written.Error());
         std::cout << "Written " << file.string() << "\n";
+        return true;
+    }
+
+    bool Click(const char* button) {
+        auto* found = window_.findChild<QToolButton*>(button);
+        if (!found) return Fail(std::string("the main window has no ") + button);
+        found->click();
         return true;
     }
 

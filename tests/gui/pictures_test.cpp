@@ -1,3 +1,5 @@
+#include "chart/chart_model.h"
+
 #include <QCoreApplication>
 #include <QImage>
 #include <QProcess>
@@ -29,15 +31,28 @@ std::string Draw(const char* program, const fs::path& folder) {
 struct TPicture {
     const char* Name;
     QSize Min, Max; // the layouts' own sizes vary with the fonts
+    bool Chart;     // shows a pseudo-section
 };
 
 const TPicture kPictures[] = {
-    {"main-window.png", {1000, 720}, {1000, 720}},
-    {"sequence-dialog.png", {500, 300}, {1200, 800}},
-    {"pseudo-section.png", {1000, 560}, {1000, 560}},
-    {"optimise-dialog.png", {600, 400}, {1000, 900}},
-    {"braidor.png", {640, 400}, {1000, 900}},
+    {"main-window.png", {1000, 720}, {1000, 720}, true},
+    {"sequence-dialog.png", {500, 300}, {1200, 800}, false},
+    {"pseudo-section.png", {1000, 560}, {1000, 560}, true},
+    {"optimise-dialog.png", {600, 400}, {1000, 900}, false},
+    {"braidor.png", {640, 400}, {1000, 900}, false},
 };
+
+// The sample's readings are all of the first dipole length: their marks are
+// filled with its colour. The legend's swatch alone is a few hundredths of a
+// percent of the picture, a chart of a few hundred marks some tenths.
+double MarkShare(const QImage& image) {
+    const QRgb mark = qRgb(kLime.R, kLime.G, kLime.B);
+    long marks = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            marks += image.pixel(x, y) == mark;
+    return static_cast<double>(marks) / (image.width() * image.height());
+}
 
 // An empty window or chart is a few flat colours; a drawn one has the
 // anti-aliased edges of its text and marks.
@@ -67,7 +82,8 @@ protected:
 fs::path Pictures::folder_;
 std::string Pictures::failure_;
 
-// Each picture is written, at its size, with something drawn in it.
+// Each picture is written, at its size, with something drawn in it, and the
+// pseudo-sections with their marks.
 TEST_F(Pictures, EachWindowIsDrawnWhole) {
     ASSERT_EQ(failure_, "");
     for (const TPicture& p : kPictures) {
@@ -79,6 +95,9 @@ TEST_F(Pictures, EachWindowIsDrawnWhole) {
         EXPECT_LE(image.width(), p.Max.width());
         EXPECT_LE(image.height(), p.Max.height());
         EXPECT_GT(DistinctColours(image), 32);
+        if (p.Chart) {
+            EXPECT_GT(MarkShare(image), 0.003);
+        }
     }
 }
 
