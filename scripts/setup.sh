@@ -16,6 +16,8 @@ ORDANIX_PACKAGES=(
     libftdi1-dev
     libeigen3-dev
     pkg-config
+    # the font the pictures of the windows in docs/images are drawn in
+    fonts-dejavu-core
 )
 
 ordanix_missing_packages() {
