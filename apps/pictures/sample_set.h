@@ -17,4 +17,4 @@ std::unique_ptr<TSequence> SampleWennerSchlumberger();
 
 // How many readings the optimised design of the pictures grows to: enough
 // to show its additions, few enough to take a second or two.
-inline constexpr int kSampleDesignReadings = 300;
+inline constexpr int kSampleDesignReadings = 510;

@@ -154,7 +154,7 @@ QWidget* TOptimiseFrm::BuildSize() {
     budget->addWidget(channelsUD_);
     budget->addWidget(new QLabel("channels"));
     budget->addStretch(1);
-    sizeLbl_ = NoteLabel("SizeLbl", 5);
+    sizeLbl_ = NoteLabel("SizeLbl", 4);
     auto* grid = new QGridLayout(box);
     grid->addWidget(readingsRd_, 0, 0);
     grid->addWidget(readingsUD_, 0, 1, Qt::AlignLeft);
