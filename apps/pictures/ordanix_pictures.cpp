@@ -77,7 +77,7 @@ private:
             frm.findChild<QSpinBox*>("ReadingsUD")->setValue(kSampleDesignReadings);
             frm.OptimiseBtnClick();
             designed_ =
-                WaitUntil([&] { return !frm.Running(); }, kDesignMs) && window_.Set().Count() == 3;
+                WaitFor([&] { return !frm.Running(); }, kDesignMs) && window_.Set().Count() == 3;
             saved_ = designed_ &&
                      SavePicture(frm, kOptimiseDialogSize, pictures_ / "optimise-dialog.png");
         };

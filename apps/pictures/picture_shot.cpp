@@ -1,7 +1,6 @@
 #include "picture_shot.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPixmap>
 #include <QSettings>
 #include <QStyle>
@@ -36,18 +35,10 @@ std::filesystem::path PictureFolder(int argc, char** argv) {
     return {};
 }
 
-bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
-
 bool SavePicture(QWidget& window, QSize size, const std::filesystem::path& file) {
     window.resize(size.expandedTo(window.sizeHint()));
     window.show();
-    WaitUntil([] { return false; }, kSettleMs);
+    WaitFor([] { return false; }, kSettleMs);
     const QString path = QString::fromStdString(file.string());
     if (window.grab().save(path, "PNG")) {
         std::cout << "Written " << file.string() << "\n";

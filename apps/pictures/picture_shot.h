@@ -1,10 +1,10 @@
 #pragma once
 
 #include "common/messages.h"
+#include "common/ui/wait_for.h"
 
 #include <QSize>
 #include <filesystem>
-#include <functional>
 #include <string>
 
 class QWidget;
@@ -21,9 +21,6 @@ void FixLook(const std::filesystem::path& settingsFolder);
 // The folder the pictures go to, from the command line; empty, with the
 // usage said, when it is missing.
 std::filesystem::path PictureFolder(int argc, char** argv);
-
-// Runs the events until the condition holds or the time is up.
-bool WaitUntil(const std::function<bool()>& condition, int milliseconds);
 
 // Shows the window at size, grown to its layout's preferred size where that
 // is larger (a side given as 0 takes it), so that nothing is clipped; lets it lay out and paint,

@@ -1,6 +1,7 @@
 #include "chart_painter.h"
 
 #include "chart/chart_texts.h"
+#include "common/ui/qt_text.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -41,10 +42,6 @@ double WidestLabel(const QFontMetricsF& metrics, const std::vector<double>& tick
     for (double t : ticks)
         widest = std::max(widest, metrics.horizontalAdvance(LabelText(t)));
     return widest;
-}
-
-QString Text(const std::string& text) {
-    return QString::fromStdString(text);
 }
 
 // Where each legend entry (its swatch and text) goes: left to right from the

@@ -2,6 +2,7 @@
 
 #include "common/messages.h"
 #include "common/ui/help.h"
+#include "common/ui/qt_text.h"
 #include "files/sequence_set.h"
 
 #include <QComboBox>
@@ -16,10 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString Text(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // The number a spin box shows is typed in its own edit; that edit carries
 // the edit's name so that the pair reads like the up-down and its buddy.

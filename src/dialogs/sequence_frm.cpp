@@ -4,6 +4,7 @@
 #include "cable/ui/cable_frm.h"
 #include "common/messages.h"
 #include "common/numbers.h"
+#include "common/ui/qt_text.h"
 #include "create_sequence_frm.h"
 #include "edit_level_frm.h"
 #include "files/exports.h"
@@ -31,10 +32,6 @@
 namespace {
 
 constexpr float kSmallestSpacing = 0.001f;
-
-QString Text(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 QString Number(int n) {
     return QString::number(n);

@@ -1,5 +1,6 @@
 #include "cable/ui/dialog_button.h"
 #include "common/numbers.h"
+#include "common/ui/qt_text.h"
 #include "model/sequence.h"
 #include "model/texts.h"
 #include "sequence_frm.h"
@@ -17,10 +18,6 @@
 #include <string>
 
 namespace {
-
-QString Text(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // An integer field takes any whole number typed and brings it into its
 // range when it is left: 300 typed as a stack count becomes 249, where a plain

@@ -2,6 +2,7 @@
 // of the settings. The estimate is the planning core's; the grouping behind
 // it is remembered per quadripole table, so a click in a large set only
 // looks the tables up.
+#include "common/ui/qt_text.h"
 #include "shell/main_frm.h"
 
 #include <QApplication>
@@ -10,10 +11,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString Text(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QLabel* WrappedLabel(QWidget* parent, const char* name) {
     auto* label = new QLabel(parent);

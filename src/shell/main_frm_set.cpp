@@ -2,6 +2,7 @@
 // its buttons, the shown sequence and its chart, and the set file commands.
 // The rules (unique names, the set's files) are TSequenceSet's.
 #include "common/numbers.h"
+#include "common/ui/qt_text.h"
 #include "dialogs/edit_sequence_frm.h"
 #include "dialogs/graph_report_frame.h"
 #include "planning/reciprocal.h"
@@ -30,10 +31,6 @@ public:
     TBusyCursor(const TBusyCursor&) = delete;
     TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
-
-QString Text(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // The spacing as typed (the shortest text of the stored float) with the
 // user's own decimal separator.

@@ -4,6 +4,7 @@
 #include "common/display_text.h"
 #include "common/messages.h"
 #include "common/numbers.h"
+#include "common/ui/qt_text.h"
 #include "design/design_budget.h"
 #include "design/design_job.h"
 #include "dialogs/sequence_parameters.h"
@@ -34,10 +35,6 @@ constexpr int kMaxBudgetMinutes = 24 * 60;
 constexpr int kDefaultBudgetMinutes = 30;
 // The list line of a cable set the record carries but the cable folder lacks.
 constexpr int kRecordCableData = 1;
-
-QString Text(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // A quality to four decimals: the designs a user compares differ in the
 // second or third.

@@ -11,7 +11,7 @@
 #include "support/modal.h"
 #include "support/scripted_messages.h"
 #include "support/temp_folder.h"
-#include "support/wait_for.h"
+#include "common/ui/wait_for.h"
 
 #include <QAction>
 #include <QApplication>

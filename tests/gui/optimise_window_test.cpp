@@ -11,7 +11,7 @@
 #include "support/scripted_messages.h"
 #include "support/segments.h"
 #include "support/temp_folder.h"
-#include "support/wait_for.h"
+#include "common/ui/wait_for.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -10,7 +10,7 @@
 #include "shell/main_frm.h"
 #include "sim/sim_waits.h"
 #include "support/modal.h"
-#include "support/wait_for.h"
+#include "common/ui/wait_for.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,7 +4,8 @@
 #include <QElapsedTimer>
 #include <functional>
 
-// Runs the window's events until the condition holds or the time is up.
+// Runs the window's events until the condition holds or the time is up:
+// a wait that keeps every window live, for tests and the picture programs.
 inline bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
     QElapsedTimer timer;
     timer.start();
