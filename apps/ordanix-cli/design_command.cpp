@@ -7,8 +7,11 @@
 #include "design/candidates.h"
 #include "design/design.h"
 #include "design/design_budget.h"
+#include "design/design_notes.h"
 #include "design/quadripole_list.h"
 #include "files/sequence_file.h"
+#include "model/layout_warnings.h"
+#include "planning/design_injections.h"
 #include "planning/design_sequence.h"
 #include "planning/sequence_field_time.h"
 #include "report.h"
@@ -37,22 +40,28 @@ ground best: from a base set it adds, one at a time, the four-electrode
 reading that adds most to the resolution of a smoothness-constrained
 inversion, among every reading whose geometric factor stays within K.
 The quality of a set is the mean over the model cells of its resolution
-relative to that of every candidate reading (1 at most): compare designs
-with --score.
+relative to that of every candidate reading (1 for all of them; a base
+reading beyond --kmax can take a set past 1): compare designs with --score.
 
   --electrodes N      electrodes of the line, 4 to 96
   --target T          readings in the design, base included (twice the base)
   --minutes M         a time budget in the field instead of --target, with
   --channels C        the receiver's channels (1 to 10): the injections that
                       fit in M minutes at the worst case of the stacks, under
-                      the field-time model, and C readings per injection
+                      the field-time model, and C readings per injection at
+                      most; the design's injections are counted as the field
+                      time counts them (the optimizer's grouping for C
+                      channels) and stay within the budget
   --lambda L          smoothing weight of the inversion (0.001)
-  --kmax K            largest geometric factor, in electrode spacings
-                      (2261.9, that of dipole-dipole a = 1, n = 8)
+  --kmax K            largest geometric factor of an added reading, in
+                      electrode spacings (2261.9, that of dipole-dipole
+                      a = 1, n = 8); base readings beyond it are kept
   --base dd|FILE      the set the design starts from: dipole-dipole a = 1,
                       n = 1 to 6 (dd), or the quadripoles of FILE
   --max-injections I  at most I distinct current pairs (a multi-channel
-                      receiver injects once per pair)
+                      receiver injects at least once per pair); a base on
+                      more pairs is kept, and readings are then added on its
+                      pairs only
   --role-swap         a reading may be taken with its dipoles swapped when
                       that puts it on a current pair already used
   --out FILE.txt      write the quadripoles, one per line, "A B M N", the
@@ -60,7 +69,9 @@ with --score.
   --sqx FILE.sqx      write a sequence on a cable set instead: the design's
                       electrode 1 on node E (--first, the cable's first node)
                       of --cable FILE.cbl (a cable of N nodes when absent),
-                      A apart (--spacing, 1), named NAME (the file's name)
+                      A apart (--spacing, 1; a warning when A is no whole
+                      multiple of the cable's node spacing), named NAME (the
+                      file's name)
   --score FILE.txt    print the quality of the quadripoles of FILE
 )" + std::string(kQuietHelp) +
     R"(
@@ -131,37 +142,12 @@ void CheckTarget(const TDesignCommand& o, const TDesignOptions& options) {
                       "; ask for more");
 }
 
-// A time budget as readings and current pairs, said on stderr once it is
-// known to be usable.
-void SpendBudget(const TDesignCommand& o, TDesignOptions& options, std::ostream& err) {
-    // The acquisition settings a new record starts with, which --sqx writes.
-    const TAcquisition acquisition = AcquisitionOf(*std::make_unique<TSequence>());
-    const TDesignBudget budget = BudgetFor(*o.Minutes, *o.Channels, acquisition, {});
-    if (budget.Injections < 1)
-        throw TUsageError("--minutes " + ShortestDecimal(float(*o.Minutes)) +
-                          ": not one injection fits in the budget");
-    SpendBudget(budget, *o.Channels, options);
-    CheckTarget(o, options);
-    err << "note: " << ShortestDecimal(float(*o.Minutes)) << " min give "
-        << CountOf(budget.Injections, "injection") << " and " << CountOf(budget.Readings, "reading")
-        << " (" << FieldTimeBasisText(acquisition, {}) << ")\n";
-}
-
-TDesignOptions DesignOptions(const TDesignCommand& o, std::ostream& err) {
-    TDesignOptions options;
-    options.Lambda = o.Lambda;
-    options.KMax = o.KMax;
-    options.RoleSwap = o.RoleSwap;
-    options.MaxInjections = o.MaxInjections;
-    if (o.Base != "dd") options.Base = ReadList("--base", o.Base, *o.Electrodes);
-    if (o.Minutes) {
-        SpendBudget(o, options, err);
-    } else {
-        options.Target = *o.Target;
-        CheckTarget(o, options);
-    }
-    return options;
-}
+// The record a design is laid on (the cable set of --cable, or one of N
+// nodes a apart) and its line, checked before the design's long work.
+struct TDesignPlace {
+    std::unique_ptr<TSequence> Record;
+    TDesignLine Line;
+};
 
 TCable DesignCable(const TDesignCommand& o) {
     if (o.Cable.empty()) {
@@ -175,32 +161,102 @@ TCable DesignCable(const TDesignCommand& o) {
     return cable;
 }
 
-int WriteSequence(const TDesignCommand& o, const std::vector<TDesignQuadripole>& design,
-                  const TReport& report, std::ostream& err) {
-    auto s = std::make_unique<TSequence>();
-    s->ChooseCableSet(DesignCable(o));
-    s->SetTitle(o.Name.empty() ? std::filesystem::path(o.Sqx).stem().string() : o.Name);
-    const TDesignLine line{o.First.value_or(s->Cable.LowestNode()), *o.Electrodes, o.A};
-    if (const std::string problem = LayDesignOnCable(line, design, *s); !problem.empty())
+TDesignPlace DesignPlace(const TDesignCommand& o, std::ostream& err) {
+    const TCable cable = DesignCable(o);
+    for (const std::string& warning : LayoutWarnings(cable, o.A))
+        err << "warning: " << warning << "\n";
+    TDesignPlace place{std::make_unique<TSequence>(), {}};
+    place.Record->ChooseCableSet(cable);
+    place.Line = {o.First.value_or(place.Record->Cable.LowestNode()), *o.Electrodes, o.A};
+    auto trial = std::make_unique<TSequence>(*place.Record);
+    if (const std::string problem = LayDesignOnCable(place.Line, {}, *trial); !problem.empty())
+        throw TUsageError((o.Sqx.empty() ? "--spacing" : "--sqx " + o.Sqx) + ": " + problem);
+    return place;
+}
+
+std::string MinutesText(const TDesignCommand& o) {
+    return "--minutes " + ShortestDecimal(float(*o.Minutes));
+}
+
+// A time budget as readings and the receiver's injections, said on stderr
+// once it is known to be usable.
+void SpendBudget(const TDesignCommand& o, const TDesignPlace& place, TDesignOptions& options,
+                 std::ostream& err) {
+    const TAcquisition acquisition = AcquisitionOf(*place.Record);
+    const TDesignBudget budget = BudgetFor(*o.Minutes, *o.Channels, acquisition, {});
+    if (budget.Injections < 1)
+        throw TUsageError(MinutesText(o) + ": not one injection fits in the budget");
+    SpendBudget(budget, *o.Channels, DesignInjectionCounter(place.Line, *place.Record, *o.Channels),
+                options);
+    CheckTarget(o, options);
+    if (const std::string problem = BudgetProblem(*o.Electrodes, options, *o.Channels);
+        !problem.empty())
+        throw TUsageError(MinutesText(o) + ": " + problem + "; give more time");
+    err << "note: " << ShortestDecimal(float(*o.Minutes)) << " min give "
+        << CountOf(budget.Injections, "injection") << " and " << CountOf(budget.Readings, "reading")
+        << " (" << FieldTimeBasisText(acquisition, {}) << ")\n";
+}
+
+TDesignOptions DesignOptions(const TDesignCommand& o, const TDesignPlace& place,
+                             std::ostream& err) {
+    TDesignOptions options;
+    options.Lambda = o.Lambda;
+    options.KMax = o.KMax;
+    options.RoleSwap = o.RoleSwap;
+    options.MaxInjections = o.MaxInjections;
+    if (o.Base != "dd") options.Base = ReadList("--base", o.Base, *o.Electrodes);
+    if (o.Minutes) {
+        SpendBudget(o, place, options, err);
+    } else {
+        options.Target = *o.Target;
+        CheckTarget(o, options);
+    }
+    for (const std::string& note : BaseNotes(*o.Electrodes, options))
+        err << "warning: " << note << "\n";
+    return options;
+}
+
+// What the design holds against what was asked, and on a receiver the
+// injections and field time it takes.
+void SayOutcome(const TDesignCommand& o, const TDesignPlace& place, const TDesignOptions& options,
+                const TDesignResult& result, std::ostream& err) {
+    const int channels = o.Channels.value_or(1);
+    if (const std::string note = ShortfallNote(result, options, channels); !note.empty())
+        err << "note: " << note << "\n";
+    if (options.InjectionBudget > 0)
+        err << "note: the design takes " << CountOf(result.Injections, "injection") << " on "
+            << CountOf(channels, "channel") << ", "
+            << DurationText(FieldTime(result.Injections, AcquisitionOf(*place.Record), {}))
+            << " in the field\n";
+}
+
+int WriteSequence(const TDesignCommand& o, TDesignPlace& place,
+                  const std::vector<TDesignQuadripole>& design, const TReport& report,
+                  std::ostream& err) {
+    TSequence& s = *place.Record;
+    s.SetTitle(o.Name.empty() ? std::filesystem::path(o.Sqx).stem().string() : o.Name);
+    if (const std::string problem = LayDesignOnCable(place.Line, design, s); !problem.empty())
         throw TUsageError("--sqx " + o.Sqx + ": " + problem);
-    if (TFileStatus status = WriteSequenceFile(o.Sqx, *s); !status) {
+    if (TFileStatus status = WriteSequenceFile(o.Sqx, s); !status) {
         err << "ordanix-cli design: " << status.Error() << "\n";
         return kExitFailure;
     }
-    report.Written(o.Sqx, SequenceSummary(*s));
+    report.Written(o.Sqx, SequenceSummary(s));
     return kExitOk;
 }
 
 int RunDesign(const TDesignCommand& o, const TReport& report, std::ostream& err) {
-    const TDesignOptions options = DesignOptions(o, err);
+    TDesignPlace place = DesignPlace(o, err);
+    const TDesignOptions options = DesignOptions(o, place, err);
     const TDesignResult result = Design(*o.Electrodes, options, ProgressLine(err));
     if (OnTerminal(err)) err << "\n";
+    SayOutcome(o, place, options, result, err);
     report.Line("quality: " + std::to_string(result.FinalQuality) + " (base " +
                 std::to_string(result.BaseQuality) + ", " +
                 CountOf(static_cast<int>(result.Quadripoles.size()), "reading") +
                 "; dipole-dipole of the same count: " + std::to_string(result.DipoleDipoleQuality) +
                 ")");
-    if (!o.Sqx.empty()) return WriteSequence(o, result.Quadripoles, report, err);
+    if (!o.Sqx.empty()) return WriteSequence(o, place, result.Quadripoles, report, err);
     if (TFileStatus status = WriteQuadripoleList(o.Out, result.Quadripoles); !status) {
         err << "ordanix-cli design: " << status.Error() << "\n";
         return kExitFailure;

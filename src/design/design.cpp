@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -88,11 +90,37 @@ double QualityOf(const TLine& line, const std::vector<TDesignQuadripole>& set) {
                    line.Problem.Reference);
 }
 
+// The greedy counts injections pair by pair; the whole set is counted once
+// more as the field time will count it, and the last additions give way if
+// the two ever differ.
+void KeepWithinBudget(const TDesignOptions& options, int baseCount, TDesignResult& result) {
+    if (!options.Counter || options.InjectionBudget <= 0) return;
+    std::vector<TDesignQuadripole>& set = result.Quadripoles;
+    result.Injections = options.Counter->OfSet(set);
+    while (result.Injections > options.InjectionBudget &&
+           static_cast<int>(set.size()) > baseCount) {
+        set.pop_back();
+        ++result.Dropped;
+        result.Limit = TGreedyLimit::InjectionBudget;
+        result.Injections = options.Counter->OfSet(set);
+    }
+}
+
 } // namespace
 
+std::vector<TDesignQuadripole> BaseSet(int electrodes, const TDesignOptions& options) {
+    return options.Base.empty() ? DipoleDipole(electrodes, 6) : options.Base;
+}
+
 int BaseCount(int electrodes, const TDesignOptions& options) {
-    return static_cast<int>(options.Base.empty() ? DipoleDipole(electrodes, 6).size()
-                                                 : options.Base.size());
+    return static_cast<int>(BaseSet(electrodes, options).size());
+}
+
+int CurrentPairCount(const std::vector<TDesignQuadripole>& set) {
+    std::set<std::pair<int, int>> pairs;
+    for (const TDesignQuadripole& q : set)
+        pairs.insert(std::minmax(q.A, q.B));
+    return static_cast<int>(pairs.size());
 }
 
 TDesignResult Design(int electrodes, const TDesignOptions& options,
@@ -100,7 +128,7 @@ TDesignResult Design(int electrodes, const TDesignOptions& options,
     CheckLine(electrodes, options.Base);
     CheckSettings(options.Lambda, options.KMax);
     TDesignResult result;
-    result.Quadripoles = options.Base.empty() ? DipoleDipole(electrodes, 6) : options.Base;
+    result.Quadripoles = BaseSet(electrodes, options);
     const int baseCount = static_cast<int>(result.Quadripoles.size());
     TGreedyOptions greedy;
     greedy.Target = options.Target > 0 ? options.Target : 2 * baseCount;
@@ -113,14 +141,18 @@ TDesignResult Design(int electrodes, const TDesignOptions& options,
     }
     greedy.MaxInjections = options.MaxInjections;
     greedy.RoleSwap = options.RoleSwap;
+    greedy.InjectionBudget = options.InjectionBudget;
+    greedy.Counter = options.Counter.get();
     const TGreedyOutcome outcome =
         GreedyAdditions(line.Problem, result.Quadripoles, greedy, progress);
     result.Cancelled = outcome.Stopped;
+    result.Limit = outcome.Limit;
     for (const TGreedyStep& step : outcome.Steps) {
         const TDesignQuadripole& q = line.Problem.Candidates[step.Candidate];
-        result.Quadripoles.push_back(step.Swapped ? TDesignQuadripole{q.M, q.N, q.A, q.B} : q);
+        result.Quadripoles.push_back(step.Swapped ? RolesSwapped(q) : q);
     }
     if (result.Cancelled) return result;
+    KeepWithinBudget(options, baseCount, result);
     result.BaseQuality =
         QualityOf(line, {result.Quadripoles.begin(), result.Quadripoles.begin() + baseCount});
     result.FinalQuality = QualityOf(line, result.Quadripoles);

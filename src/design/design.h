@@ -4,6 +4,7 @@
 #include "design/greedy.h"
 #include "design/resolution.h"
 
+#include <memory>
 #include <vector>
 
 // The pair matrices of a design grow with the square of the pairs: 96
@@ -15,8 +16,12 @@ struct TDesignOptions {
     double KMax = kDefaultKMax;
     std::vector<TDesignQuadripole> Base; // empty: dipole-dipole a = 1, n = 1..6
     int Target = 0;                      // 0: twice the base
-    int MaxInjections = 0;               // 0: no limit
+    int MaxInjections = 0;               // distinct current pairs; 0: no limit
     bool RoleSwap = false;
+    // Injections a multi-channel receiver may take for the whole design,
+    // counted by Counter as the field time counts them; 0: no limit.
+    int InjectionBudget = 0;
+    std::shared_ptr<const TInjectionCounter> Counter;
 };
 
 struct TDesignResult {
@@ -27,10 +32,21 @@ struct TDesignResult {
     // design is worth against the habit.
     double DipoleDipoleQuality = 0;
     bool Cancelled = false;
+    // What ended the design short of its target.
+    TGreedyLimit Limit = TGreedyLimit::None;
+    // With an injection budget: the receiver's injections of the design, and
+    // the last additions dropped because the count of the whole set overran
+    // what the count by current pairs allowed.
+    int Injections = 0;
+    int Dropped = 0;
 };
 
 // The readings of the set a design starts from.
 int BaseCount(int electrodes, const TDesignOptions& options);
+std::vector<TDesignQuadripole> BaseSet(int electrodes, const TDesignOptions& options);
+
+// Distinct current pairs of a set: a receiver injects at least once on each.
+int CurrentPairCount(const std::vector<TDesignQuadripole>& set);
 
 // The base set grown to the target with the candidates that add most to the
 // resolution of a smoothness-constrained inversion.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 TDesignBudget BudgetFor(double minutes, int channels, const TAcquisition& acquisition,
                         const TFieldTimeModel& model) {
@@ -16,8 +17,10 @@ TDesignBudget BudgetFor(double minutes, int channels, const TAcquisition& acquis
     return {counted, counted * channels};
 }
 
-void SpendBudget(const TDesignBudget& budget, int channels, TDesignOptions& options) {
+void SpendBudget(const TDesignBudget& budget, int channels,
+                 std::shared_ptr<const TInjectionCounter> counter, TDesignOptions& options) {
     options.Target = budget.Readings;
-    if (channels > 1 && (options.MaxInjections == 0 || options.MaxInjections > budget.Injections))
-        options.MaxInjections = budget.Injections;
+    if (channels <= 1) return;
+    options.InjectionBudget = budget.Injections;
+    options.Counter = std::move(counter);
 }

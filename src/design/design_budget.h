@@ -15,7 +15,8 @@ TDesignBudget BudgetFor(double minutes, int channels, const TAcquisition& acquis
                         const TFieldTimeModel& model);
 
 // The budget as a design's limits: its readings are the target and, on a
-// multi-channel receiver, its injections bound the current pairs (a tighter
-// bound already asked is kept). A single channel injects once per reading,
-// which the target already bounds.
-void SpendBudget(const TDesignBudget& budget, int channels, TDesignOptions& options);
+// multi-channel receiver, its injections, as counter counts them, bound the
+// set. A single channel injects once per reading, which the target already
+// bounds. A bound on current pairs the user asked for is kept as it is.
+void SpendBudget(const TDesignBudget& budget, int channels,
+                 std::shared_ptr<const TInjectionCounter> counter, TDesignOptions& options);

@@ -21,7 +21,10 @@ TGreedyOutcome GreedyAdditions(const TGreedyProblem& problem,
         if (stop()) return outcome;
         bool swapped = false;
         const int best = state.Best(swapped);
-        if (best < 0) break;
+        if (best < 0) {
+            outcome.Limit = state.Limit();
+            break;
+        }
         steps.push_back({best, state.GainOf(best), swapped});
         state.Add(best, swapped);
     }

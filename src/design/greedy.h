@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/injection_counter.h"
 #include "design/quadripole_row.h"
 
 #include <Eigen/Dense>
@@ -25,6 +26,10 @@ struct TGreedyOptions {
     // pairs' roles swapped (the same row, by reciprocity), taking no new
     // injection.
     bool RoleSwap = false;
+    // Injections the receiver may take for the whole set, base included, as
+    // Counter counts them; 0: no limit.
+    int InjectionBudget = 0;
+    const TInjectionCounter* Counter = nullptr;
     int RefreshEvery = 1024; // additions between rebuilds from scratch
 };
 
@@ -34,9 +39,18 @@ struct TGreedyStep {
     bool Swapped = false;
 };
 
+// What ended the additions before the target.
+enum class TGreedyLimit {
+    None,           // the target was reached, or the progress stopped it
+    NoCandidate,    // every candidate is in the set
+    CurrentPairs,   // MaxInjections
+    InjectionBudget // InjectionBudget
+};
+
 struct TGreedyOutcome {
     std::vector<TGreedyStep> Steps;
     bool Stopped = false; // by the progress callback
+    TGreedyLimit Limit = TGreedyLimit::None;
 };
 
 // Returns false to stop the design.

@@ -15,6 +15,9 @@ namespace {
 // Ties within this relative margin go to the lower candidate index.
 constexpr double kTie = 1e-9;
 
+// Candidates counted at once against an injection budget.
+constexpr size_t kShortList = 64;
+
 // Columns of A^-1 S^T handled at once after an addition.
 constexpr long kBlock = 32;
 
@@ -55,6 +58,8 @@ TGreedyState::TGreedyState(const TGreedyProblem& problem, const TGreedyOptions& 
     Denominator.resize(count);
     Numerator.resize(count);
     Used.assign(S.rows(), 0);
+    if (options.InjectionBudget > 0 && options.Counter)
+        Load.emplace(*options.Counter, options.InjectionBudget, static_cast<int>(S.rows()), count);
 }
 
 void TGreedyState::AddBase(const std::vector<TDesignQuadripole>& base) {
@@ -63,7 +68,9 @@ void TGreedyState::AddBase(const std::vector<TDesignQuadripole>& base) {
         const TDesignQuadripole c = Canonical(q);
         inBase.insert({c.A, c.B, c.M, c.N});
         SetRows.push_back(PairRow(q, Problem.Electrodes));
-        UseCurrentPair(PairIndex(q.A, q.B, Problem.Electrodes));
+        const int pair = PairIndex(q.A, q.B, Problem.Electrodes);
+        UseCurrentPair(pair);
+        if (Load) Load->Add(pair, q);
     }
     for (size_t i = 0; i < Problem.Candidates.size(); ++i) {
         const TDesignQuadripole& q = Problem.Candidates[i];
@@ -72,15 +79,80 @@ void TGreedyState::AddBase(const std::vector<TDesignQuadripole>& base) {
     Rebuild();
 }
 
-int TGreedyState::Best(bool& swapped) const {
+int TGreedyState::Best(bool& swapped) {
+    if (Load) return BestWithinBudget(swapped);
     if (TopIndex < 0) return -1;
     const double tied = Top - std::abs(Top) * kTie;
     for (long i = 0; i <= TopIndex; ++i)
         if (GainOf(i) >= tied && Allowed(i)) {
-            swapped = !Used[Current[i]] && Options.RoleSwap && Used[Potential[i]];
+            swapped = SwapsRoles(i);
             return static_cast<int>(i);
         }
     return -1;
+}
+
+// Near the budget many of the largest gains belong to candidates whose cost
+// in injections is not known and turns out too high: they are counted from
+// a short list of the largest gains, the list made again only when all of
+// it is too costly. The near ties are those of the largest gain that fits.
+int TGreedyState::BestWithinBudget(bool& swapped) {
+    // A list all too costly is followed by a longer one: the readings of a
+    // pair that just took one are all counted again, hundreds on long lines.
+    for (size_t length = kShortList;; length *= 4) {
+        const std::vector<long> list = LargestGains(length);
+        if (list.empty()) return -1;
+        const auto fit = std::ranges::find_if(list, [&](long c) { return FitsBudget(c); });
+        if (fit == list.end()) continue; // now known too costly, each of them
+        const double tied = GainOf(*fit) - std::abs(GainOf(*fit)) * kTie;
+        long best = *fit;
+        const bool pastList = list.size() == length && GainOf(list.back()) >= tied;
+        const auto consider = [&](long c) {
+            if (c < best && GainOf(c) >= tied && MayBeAllowed(c) && FitsBudget(c)) best = c;
+        };
+        if (pastList) {
+            for (long c = 0; c < best; ++c)
+                consider(c);
+        } else {
+            std::ranges::for_each(list, consider);
+        }
+        swapped = SwapsRoles(best);
+        return static_cast<int>(best);
+    }
+}
+
+std::vector<long> TGreedyState::LargestGains(size_t count) const {
+    // Larger gain first, the lower index among equal gains.
+    const auto before = [this](long a, long b) {
+        return GainOf(a) > GainOf(b) || (GainOf(a) == GainOf(b) && a < b);
+    };
+    std::vector<std::vector<long>> lists(DesignThreads());
+    ParallelRanges(static_cast<long>(Rows.size()), [&](int t, long begin, long end) {
+        std::vector<long>& heap = lists[t]; // its worst on top
+        for (long c = begin; c < end; ++c) {
+            const bool full = heap.size() == count;
+            if ((full && !before(c, heap.front())) || !MayBeAllowed(c)) continue;
+            if (full) {
+                std::ranges::pop_heap(heap, before);
+                heap.pop_back();
+            }
+            heap.push_back(c);
+            std::ranges::push_heap(heap, before);
+        }
+    });
+    std::vector<long> all;
+    for (const std::vector<long>& list : lists)
+        all.insert(all.end(), list.begin(), list.end());
+    std::ranges::sort(all, before);
+    if (all.size() > count) all.resize(count);
+    return all;
+}
+
+TGreedyLimit TGreedyState::Limit() const {
+    if (std::ranges::all_of(InSet, [](uint8_t in) { return in != 0; }))
+        return TGreedyLimit::NoCandidate;
+    if (Options.MaxInjections > 0 && InjectionCount >= Options.MaxInjections)
+        return TGreedyLimit::CurrentPairs;
+    return TGreedyLimit::InjectionBudget;
 }
 
 template <typename Update> void TGreedyState::UpdateGains(const Update& update) {
@@ -91,7 +163,7 @@ template <typename Update> void TGreedyState::UpdateGains(const Update& update) 
         for (long c = begin; c < end; ++c) {
             update(c);
             const double gain = GainOf(c);
-            if (gain > top.first && Allowed(c)) top = {gain, c};
+            if (gain > top.first && MayBeAllowed(c)) top = {gain, c};
         }
         best[t] = top;
     });
@@ -103,7 +175,12 @@ template <typename Update> void TGreedyState::UpdateGains(const Update& update) 
 
 void TGreedyState::Add(int candidate, bool swapped) {
     InSet[candidate] = 1;
-    UseCurrentPair(swapped ? Potential[candidate] : Current[candidate]);
+    const int pair = swapped ? Potential[candidate] : Current[candidate];
+    if (Load) {
+        const TDesignQuadripole& q = Problem.Candidates[candidate];
+        Load->Add(pair, swapped ? RolesSwapped(q) : q);
+    }
+    UseCurrentPair(pair);
     SetRows.push_back(Rows[candidate]);
     if (++SinceRebuild >= Options.RefreshEvery) {
         Rebuild();
@@ -144,6 +221,24 @@ bool TGreedyState::Allowed(size_t i) const {
     if (Options.MaxInjections <= 0 || Used[Current[i]] || InjectionCount < Options.MaxInjections)
         return true;
     return Options.RoleSwap && Used[Potential[i]];
+}
+
+bool TGreedyState::SwapsRoles(size_t i) const {
+    return !Used[Current[i]] && Options.RoleSwap && Used[Potential[i]];
+}
+
+int TGreedyState::InjectingPair(size_t i) const {
+    return SwapsRoles(i) ? Potential[i] : Current[i];
+}
+
+bool TGreedyState::MayBeAllowed(size_t i) const {
+    return Allowed(i) && (!Load || Load->MayFit(i, InjectingPair(i)));
+}
+
+bool TGreedyState::FitsBudget(size_t i) {
+    if (!Load) return true;
+    const TDesignQuadripole& q = Problem.Candidates[i];
+    return Load->Fits(i, InjectingPair(i), SwapsRoles(i) ? RolesSwapped(q) : q);
 }
 
 void TGreedyState::UseCurrentPair(int pair) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "design/greedy.h"
+#include "design/injection_load.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // Every candidate's row is K c^T S for a sparse c over pole pairs, so with
@@ -21,8 +23,10 @@ public:
     void AddBase(const std::vector<TDesignQuadripole>& base);
     // The allowed candidate of largest gain, the lowest index among near
     // ties; -1 when none is left. swapped: measured with its roles swapped.
-    int Best(bool& swapped) const;
+    int Best(bool& swapped);
     void Add(int candidate, bool swapped);
+    // Why Best found none.
+    TGreedyLimit Limit() const;
 
     // F of a candidate for the current set.
     double GainOf(long candidate) const {
@@ -31,9 +35,21 @@ public:
     // A^-1 S^T of the current set.
     const Eigen::MatrixXd& InverseTimesRows() const { return Z; }
     int Injections() const { return InjectionCount; }
+    // The receiver's injections of the set; 0 without a budget.
+    int ReceiverInjections() const { return Load ? Load->Injections() : 0; }
 
 private:
     bool Allowed(size_t i) const;
+    // Allowed, and not known to overrun the injection budget.
+    bool MayBeAllowed(size_t i) const;
+    bool FitsBudget(size_t i);
+    // Measured with its pairs' roles swapped, onto a pair already injecting.
+    bool SwapsRoles(size_t i) const;
+    int InjectingPair(size_t i) const;
+    int BestWithinBudget(bool& swapped);
+    // The allowed candidates not known to overrun the budget, count at most,
+    // largest gain first.
+    std::vector<long> LargestGains(size_t count) const;
     void UseCurrentPair(int pair);
     void Rebuild();
     // Gains from the quadratic forms after update(c) on each candidate c,
@@ -50,6 +66,7 @@ private:
     std::vector<uint8_t> InSet, Used;
     std::vector<double> Denominator, Numerator; // K^2 c^T S Z c = g.z, K^2 c^T Z^T Wc Z c
     std::vector<TPairRow> SetRows;
+    std::optional<TInjectionLoad> Load;
     Eigen::MatrixXd Z;
     double Top = 0;
     long TopIndex = -1;

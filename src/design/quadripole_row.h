@@ -9,6 +9,12 @@ struct TDesignQuadripole {
     bool operator==(const TDesignQuadripole&) const = default;
 };
 
+// The same reading with current and potential pairs exchanged: the same
+// Jacobian row, by reciprocity.
+inline TDesignQuadripole RolesSwapped(const TDesignQuadripole& q) {
+    return {q.M, q.N, q.A, q.B};
+}
+
 // The geometric factor 2 pi / G of electrodes at x = index on a surface,
 // G = 1/AM - 1/AN - 1/BM + 1/BN.
 double GeometricFactor(const TDesignQuadripole& q);

@@ -21,12 +21,17 @@ std::string TitleLine(std::string_view separator, std::initializer_list<const ch
 std::vector<std::string> QuadripoleLines(const TSequence& s, std::string_view separator) {
     // A damaged image may hold any count; only table entries are written.
     const int count = std::clamp(s.NbQuadripole, 0, kMaxQuadripoles);
+    return QuadripoleLines(std::span(s.Quadripoles, count), separator);
+}
+
+std::vector<std::string> QuadripoleLines(std::span<const TQuadripole> table,
+                                         std::string_view separator) {
     std::vector<std::string> lines;
-    lines.reserve(count + 1);
+    lines.reserve(table.size() + 1);
     lines.push_back(TitleLine(separator, {"A", "B", "M", "N"}));
-    for (int i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < table.size(); ++i)
         lines.push_back(std::to_string(i + 1) + std::string(separator) +
-                        QuadripoleLabel(s.Quadripoles[i], separator));
+                        QuadripoleLabel(table[i], separator));
     return lines;
 }
 

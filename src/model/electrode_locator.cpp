@@ -47,11 +47,11 @@ size_t TElectrodeLocator::LowerBound(double value, int hint) const {
 }
 
 bool TElectrodeLocator::IsBeyondLine(float x) const {
-    return byX_.empty() || double(x) - double(byX_.back().X) >= 0.01;
+    return byX_.empty() || double(x) - double(byX_.back().X) >= kElectrodeReach;
 }
 
 bool TElectrodeLocator::Find(float x, float y, int& hint) const {
-    if (x > sequence_.MaxX || y > sequence_.LineY) return false;
+    if (sequence_.IsOffLine(x, y)) return false;
     const int start = hint == -1 ? lowest_ : hint;
     // Scan order: slots start..highest, then lowest..start-1. Rank each
     // candidate by its place in that order and keep the first.

@@ -114,7 +114,8 @@ private:
     // MaxX only grows, so it may lie far beyond this run's line (or be NaN
     // in a damaged record): the walk also ends where no electrode is left.
     bool PastEnd(float p) const {
-        return !std::isfinite(p) || !(p <= s_.MaxX) || locator_.IsBeyondLine(p);
+        return !std::isfinite(p) || !(double(p) <= double(s_.MaxX) + kElectrodeReach) ||
+               locator_.IsBeyondLine(p);
     }
 
     // On a line far from the origin a small a can vanish in float32
@@ -172,10 +173,12 @@ private:
         return true;
     }
 
+    // The column at the limit is measured again; so is one a float32 hair
+    // before it, where a decimal a's sums land as often as on it.
     bool AlreadyMeasured(int i, int n, int deepest, float p) const {
         const long double limit = (long double)s_.RollLimitX[i] +
                                   (long double)(deepest - n) * ContinuationStep(s_.ArrayType) * a_;
-        return limit > p;
+        return limit > (long double)p + kElectrodeReach;
     }
 
     void Store(const TQuadripole& q, float p, bool deepestLevel) {

@@ -19,8 +19,8 @@ TSequence::TSequence()
 }
 
 bool TElectrode::IsActiveAt(float x, float y) const {
-    return Kind == ekActive && std::fabs(double(X) - double(x)) < 0.01 &&
-           std::fabs(double(Y) - double(y)) < 0.01;
+    return Kind == ekActive && std::fabs(double(X) - double(x)) < kElectrodeReach &&
+           std::fabs(double(Y) - double(y)) < kElectrodeReach;
 }
 
 std::string TSequence::Title() const {
@@ -42,8 +42,13 @@ void TSequence::ClearQuadripoles() {
     NbQuadripole = 0;
 }
 
+bool TSequence::IsOffLine(float x, float y) const {
+    return double(x) > double(MaxX) + kElectrodeReach ||
+           double(y) > double(LineY) + kElectrodeReach;
+}
+
 bool TSequence::FindElectrodeAt(float x, float y, int& hint) const {
-    if (x > MaxX || y > LineY) return false;
+    if (IsOffLine(x, y)) return false;
     // The scan covers the cable's node range; a cable part read from a file
     // may name nodes beyond the table, which have no slot to look at.
     const int lowest = std::max(0, Cable.LowestNode());

@@ -17,6 +17,9 @@ inline constexpr int kSequenceVersion = 1;
 inline constexpr float kNotLaidOut = -1.0e7f;  // MaxX, LineY before any layout
 inline constexpr float kNoRollLimit = -1.0e7f; // RollLimitX of a length with no limit
 inline constexpr float kRemoteCoordinate = 999999.0f;
+// How near a point must lie to an electrode to stand on it, in metres, in X
+// and in Y.
+inline constexpr double kElectrodeReach = 0.01;
 
 enum TElectrodeKind : int16_t {
     ekAbsent = 0,
@@ -102,6 +105,11 @@ struct TSequence {
 
     std::string Title() const;
     void SetTitle(std::string_view title); // cut to 31 characters
+
+    // True when no electrode of the line can lie within reach of (x, y).
+    // A search position built by float32 additions may land a hair past the
+    // last electrode, which must still be found.
+    bool IsOffLine(float x, float y) const;
 
     // Finds the active electrode within 0.01 of (x, y). The scan starts at
     // hint (or the lowest node when hint is -1) and wraps once; on success

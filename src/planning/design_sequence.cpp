@@ -47,6 +47,23 @@ std::string LineProblem(const TDesignLine& line, const TSequence& s) {
 
 } // namespace
 
+TQuadripole OnCable(const TDesignQuadripole& d, const std::vector<int16_t>& numbers) {
+    TQuadripole q = TQuadripole::Cleared();
+    q.A = numbers[d.A];
+    q.B = numbers[d.B];
+    q.M = numbers[d.M];
+    q.N = numbers[d.N];
+    return q;
+}
+
+std::vector<int16_t> DesignElectrodeNumbers(const TDesignLine& line, const TSequence& s) {
+    if (!LineProblem(line, s).empty()) return {};
+    std::vector<int16_t> numbers = ActiveElectrodes(*LaidLine(line, s));
+    if (static_cast<int>(numbers.size()) < line.Electrodes) return {};
+    numbers.resize(line.Electrodes);
+    return numbers;
+}
+
 int DesignElectrodesAvailable(const TDesignLine& line, const TSequence& s) {
     if (!LineProblem(line, s).empty()) return 0;
     return static_cast<int>(ActiveElectrodes(*LaidLine(line, s)).size());
@@ -68,11 +85,7 @@ std::string LayDesignOnCable(const TDesignLine& line,
     laid->ClearQuadripoles();
     uint32_t levels = 0;
     for (const TDesignQuadripole& d : quadripoles) {
-        TQuadripole q = TQuadripole::Cleared();
-        q.A = numbers[d.A];
-        q.B = numbers[d.B];
-        q.M = numbers[d.M];
-        q.N = numbers[d.N];
+        TQuadripole q = OnCable(d, numbers);
         q.Level = LevelOf(*laid, q);
         levels |= 1u << (q.Level - 1);
         laid->Quadripoles[laid->NbQuadripole++] = q;

@@ -3,6 +3,7 @@
 #include "design/quadripole_row.h"
 #include "model/sequence.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,13 @@ struct TDesignLine {
 // How many electrodes the cable set holds a apart from the line's first
 // node, up to the line's count: a design needs them all.
 int DesignElectrodesAvailable(const TDesignLine& line, const TSequence& s);
+
+// The cable's numbers of the design's electrodes, in order; empty when the
+// line does not fit the cable set.
+std::vector<int16_t> DesignElectrodeNumbers(const TDesignLine& line, const TSequence& s);
+
+// A design reading with the cable's numbers, as the sequence stores it.
+TQuadripole OnCable(const TDesignQuadripole& d, const std::vector<int16_t>& numbers);
 
 // Makes the design a sequence on the cable: the line's electrodes laid out
 // as generation lays them, design electrode i on the i-th of them, array

@@ -7,8 +7,10 @@
 #include "common/ui/qt_text.h"
 #include "design/design_budget.h"
 #include "design/design_job.h"
+#include "design/design_notes.h"
 #include "dialogs/sequence_parameters.h"
 #include "model/sequence.h"
+#include "planning/design_injections.h"
 #include "planning/reciprocal.h"
 #include "planning/sequence_field_time.h"
 
@@ -336,15 +338,18 @@ void TOptimiseFrm::ShowSize() {
                     .arg(Text(CountOf(spent.Injections, "injection")))
                     .arg(Text(CountOf(spent.Readings, "reading")))
                     .arg(Text(FieldTimeBasisText(acquisition, context_.FieldTime.Model)));
-        if (spent.Readings <= base) text += " Give more time: that is no more than the base.";
     }
-    sizeLbl_->setText(text);
     std::string why;
-    optimiseBtn_->setEnabled(!Running() && Options(why).has_value());
+    bool tooShort = false;
+    const bool ready = Options(why, &tooShort).has_value();
+    if (tooShort) text += " Give more time: " + Text(why) + ".";
+    sizeLbl_->setText(text);
+    optimiseBtn_->setEnabled(!Running() && ready);
 }
 
-// Empty with why when the controls describe no design.
-std::optional<TDesignOptions> TOptimiseFrm::Options(std::string& why) const {
+// Empty with why when the controls describe no design; tooShort when the
+// reason is a time too short for the line.
+std::optional<TDesignOptions> TOptimiseFrm::Options(std::string& why, bool* tooShort) const {
     const std::optional<TDesignLine> line = Line();
     if (cable_.UsedSegmentCount() == 0 || !line) {
         why = line ? "no cable set is chosen" : "the electrode spacing is no number";
@@ -354,13 +359,19 @@ std::optional<TDesignOptions> TOptimiseFrm::Options(std::string& why) const {
     if (why = LayDesignOnCable(*line, {}, *trial); !why.empty()) return std::nullopt;
     TDesignOptions options;
     options.Target = readingsUD_->value();
-    if (budgetRd_->isChecked())
-        SpendBudget(BudgetFor(minutesUD_->value(), channelsUD_->value(), AcquisitionOf(*start_),
+    if (budgetRd_->isChecked()) {
+        const int channels = channelsUD_->value();
+        SpendBudget(BudgetFor(minutesUD_->value(), channels, AcquisitionOf(*start_),
                               context_.FieldTime.Model),
-                    channelsUD_->value(), options);
-    if (options.Target <= BaseCount(line->Electrodes, options)) {
-        why = "the time given buys no more readings than the base";
-        return std::nullopt;
+                    channels, DesignInjectionCounter(*line, *start_, channels), options);
+        if (options.Target <= BaseCount(line->Electrodes, options))
+            why = "the time given buys no more readings than the base";
+        else
+            why = BudgetProblem(line->Electrodes, options, channels);
+        if (!why.empty()) {
+            if (tooShort) *tooShort = true;
+            return std::nullopt;
+        }
     }
     return options;
 }
@@ -373,6 +384,7 @@ void TOptimiseFrm::OptimiseBtnClick() {
         return;
     }
     runLine_ = Line();
+    runOptions_ = options;
     resultLbl_->clear();
     statusLbl_->setText("Preparing the sensitivities of every candidate reading...");
     progressBar_->setRange(0, 0);
@@ -417,6 +429,23 @@ void TOptimiseFrm::Poll() {
     statusLbl_->setText(QString("Added %1 of %2 readings").arg(job_->Done()).arg(job_->Total()));
 }
 
+// On a receiver, the injections the design takes and their time in the
+// field; and how far it fell short of its target, and why.
+QString TOptimiseFrm::OutcomeText(const TDesignResult& result) const {
+    const TDesignOptions& options = *runOptions_;
+    const int channels = channelsUD_->value();
+    QString text;
+    if (options.InjectionBudget > 0)
+        text += QString(" It takes %1 on %2 channels, %3 in the field.")
+                    .arg(Text(CountOf(result.Injections, "injection")))
+                    .arg(channels)
+                    .arg(Text(DurationText(FieldTime(result.Injections, AcquisitionOf(*start_),
+                                                     context_.FieldTime.Model))));
+    if (const std::string note = ShortfallNote(result, options, channels); !note.empty())
+        text += " " + Text(note) + ".";
+    return text;
+}
+
 // A finished design joins the set under the typed name; a cancelled or
 // refused one leaves the set as it was.
 void TOptimiseFrm::Finish() {
@@ -459,8 +488,9 @@ void TOptimiseFrm::Finish() {
             .arg(runLine_->Electrodes));
     resultLbl_->setText(QString("Quality %1, against %2 for dipole-dipole of the same count "
                                 "and %3 for the readings it started from (1 would resolve as "
-                                "well as every possible reading).")
+                                "well as every possible reading).%4")
                             .arg(QualityText(result.FinalQuality))
                             .arg(QualityText(result.DipoleDipoleQuality))
-                            .arg(QualityText(result.BaseQuality)));
+                            .arg(QualityText(result.BaseQuality))
+                            .arg(OutcomeText(result)));
 }

@@ -73,13 +73,15 @@ private:
     void Poll();
     void Finish();
     std::optional<TDesignLine> Line() const;
-    std::optional<TDesignOptions> Options(std::string& why) const;
+    std::optional<TDesignOptions> Options(std::string& why, bool* tooShort = nullptr) const;
+    QString OutcomeText(const TDesignResult& result) const;
 
     TOptimiseFrmContext context_;
     std::unique_ptr<TSequence> start_;
     TCable cable_;
     std::unique_ptr<TDesignJob> job_;
     std::optional<TDesignLine> runLine_;
+    std::optional<TDesignOptions> runOptions_;
     bool closeWhenStopped_ = false;
     bool loaded_ = false;
     bool opening_ = true;

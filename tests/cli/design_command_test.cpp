@@ -2,6 +2,7 @@
 #include "cli/sequence_files.h"
 #include "design/candidates.h"
 #include "design/quadripole_list.h"
+#include "planning/sequence_field_time.h"
 #include "support/temp_folder.h"
 
 #include <algorithm>
@@ -122,21 +123,61 @@ TEST_F(DesignCommand, StartsFromTheBaseGiven) {
 }
 
 // A time budget: 12.5 s per injection at the worst case of a new record's
-// stacks, so 10 minutes hold 48 injections, 192 readings on 4 channels, and
-// the design uses at most 48 current pairs.
+// stacks, so 10 minutes hold 48 injections, 192 readings on 4 channels at
+// most; the design's own injections, counted as the field time counts them,
+// stay within the 48.
 TEST_F(DesignCommand, TurnsATimeBudgetIntoInjectionsAndReadings) {
-    ASSERT_EQ(Run({"--electrodes", "12", "--minutes", "10", "--channels", "4", "--out", "@d.txt"}),
+    ASSERT_EQ(Run({"--electrodes", "12", "--minutes", "10", "--channels", "4", "--sqx", "@d.sqx"}),
               kExitOk)
         << err_.str();
-    EXPECT_NE(err_.str().find("note: 10 min give 48 injections and 192 readings"),
+    const std::string err = err_.str();
+    EXPECT_NE(err.find("note: 10 min give 48 injections and 192 readings"), std::string::npos)
+        << err;
+    const std::unique_ptr<TSequence> s = ReadSqx(Path("d.sqx"));
+    const int injections = SequenceInjections(*s, 4).Grouped;
+    EXPECT_LE(injections, 48);
+    EXPECT_NE(err.find("note: the design takes " + std::to_string(injections) +
+                       " injections on 4 channels"),
               std::string::npos)
-        << err_.str();
-    const std::vector<TDesignQuadripole> design = Read("d.txt", 12);
-    EXPECT_EQ(design.size(), 192u);
-    std::set<std::pair<int, int>> pairs;
-    for (const TDesignQuadripole& q : design)
-        pairs.insert(std::minmax(q.A, q.B));
-    EXPECT_LE(pairs.size(), 48u);
+        << err;
+    if (s->NbQuadripole < 192) {
+        EXPECT_NE(err.find("note: " + std::to_string(s->NbQuadripole) +
+                           " readings made of the 192 asked: every other reading would take "
+                           "the design past the 48 injections on 4 channels of the budget"),
+                  std::string::npos)
+            << err;
+    }
+}
+
+// What the design cannot do as asked is said on stderr, and the design is
+// still made: a base kept whole beyond the limits, a target out of reach,
+// an electrode spacing that puts the electrodes between the cable's nodes.
+TEST_F(DesignCommand, SaysWhatItCouldNotDo) {
+    std::ofstream(Path("base.txt")) << "1 2 3 4\n1 2 11 12\n5 6 7 8\n";
+    ASSERT_EQ(
+        RunOrdanixCli({"cable", Path("line.cbl"), "--segment", "S1:1-48:2", "--quiet"}, out_, err_),
+        kExitOk);
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
+        {{"--max-injections", "5", "--target", "60"},
+         {"warning: the base injects on 9 current pairs, more than the 5 allowed"}},
+        {{"--base", "@base.txt", "--target", "10"},
+         {"warning: the base holds 1 reading with a geometric factor |K| above the largest "
+          "allowed (2261.9468): it is kept"}},
+        {{"--max-injections", "9", "--target", "2000"},
+         {" readings made of the 2000 asked: every other reading needs a current pair beyond "
+          "the 9 allowed"}},
+        {{"--target", "60", "--cable", "@line.cbl", "--spacing", "3"}, {"warning: ", "spacing"}},
+    };
+    for (const auto& [args, said] : cases) {
+        SCOPED_TRACE(args[1]);
+        std::vector<std::string> all = {"--electrodes", "12", "--sqx", "@d.sqx"};
+        all.insert(all.end(), args.begin(), args.end());
+        ASSERT_EQ(Run(all), kExitOk) << err_.str();
+        for (const std::string& text : said)
+            EXPECT_NE(err_.str().find(text), std::string::npos) << err_.str();
+        EXPECT_TRUE(fs::exists(Path("d.sqx")));
+        fs::remove(Path("d.sqx"));
+    }
 }
 
 TEST_F(DesignCommand, LaysTheDesignOnACableSet) {
@@ -174,6 +215,7 @@ TEST_F(DesignCommand, LaysTheDesignOnACableSet) {
                    "@short.cbl", "--spacing", "5"}),
               kExitUsage);
     EXPECT_NE(err_.str().find("fewer than the 12 of the design"), std::string::npos) << err_.str();
+    EXPECT_EQ(out_.str(), ""); // refused before the design ran
     EXPECT_FALSE(fs::exists(Path("e.sqx")));
 }
 

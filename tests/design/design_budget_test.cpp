@@ -1,6 +1,8 @@
 #include "design/design_budget.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -31,26 +33,32 @@ TEST(DesignBudget, CountsTheInjectionsThatFitAtTheWorstCase) {
     }
 }
 
-// The injections bound the current pairs only where one injection reads
-// several channels, and never loosen a bound the user asked for.
+// The injections bound the receiver's count only where one injection reads
+// several channels, and leave a bound on current pairs the user asked for.
 TEST(DesignBudget, SpendsItsReadingsAndInjectionsOnTheDesign) {
+    struct TEveryReading : TInjectionCounter {
+        int OfPair(const std::vector<TDesignQuadripole>& r) const override { return int(r.size()); }
+        int OfSet(const std::vector<TDesignQuadripole>& r) const override { return int(r.size()); }
+    };
+    const auto counter = std::make_shared<TEveryReading>();
     const struct {
         int channels;
         int askedMaxInjections;
-        int maxInjections;
+        int injectionBudget;
     } cases[] = {
         {1, 0, 0},   // one reading per injection: the target says it all
-        {4, 0, 48},  // no bound asked: the budget's
-        {4, 30, 30}, // tighter bound asked: kept
-        {4, 60, 48}, // looser bound asked: the budget's
+        {4, 0, 48},  // the budget's injections
+        {4, 30, 48}, // a bound on current pairs asked: kept beside it
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.channels * 100 + c.askedMaxInjections);
         TDesignOptions options;
         options.MaxInjections = c.askedMaxInjections;
-        SpendBudget({48, 48 * c.channels}, c.channels, options);
+        SpendBudget({48, 48 * c.channels}, c.channels, counter, options);
         EXPECT_EQ(options.Target, 48 * c.channels);
-        EXPECT_EQ(options.MaxInjections, c.maxInjections);
+        EXPECT_EQ(options.MaxInjections, c.askedMaxInjections);
+        EXPECT_EQ(options.InjectionBudget, c.injectionBudget);
+        EXPECT_EQ(options.Counter != nullptr, c.channels > 1);
     }
 }
 

@@ -1,8 +1,14 @@
 #include "design/candidates.h"
 #include "design/design.h"
+#include "design/design_notes.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <set>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -66,6 +72,54 @@ TEST(Design, RejectsWhatIsNotAQuadripoleOfTheLine) {
     EXPECT_THROW(Score(10, {{0, 1, 2, 3}}, 0.0), std::invalid_argument);
     EXPECT_THROW(Score(10, {{0, 1, 2, 3}}, 1e-3, -1.0), std::invalid_argument);
     EXPECT_THROW(Score(10, {{0, 1, 2, 3}}, 1e-3, 1.0), std::invalid_argument); // no candidate
+}
+
+// The greedy counts by current pairs; a count of the whole set that says
+// more makes the last additions give way, and the design says why it holds
+// fewer readings than asked.
+TEST(Design, DropsTheLastAdditionsWhenTheWholeSetOverrunsTheBudget) {
+    struct TWholeSetCounts : TInjectionCounter {
+        int OfPair(const std::vector<TDesignQuadripole>&) const override { return 0; }
+        int OfSet(const std::vector<TDesignQuadripole>& r) const override { return int(r.size()); }
+    };
+    const size_t base = DipoleDipole(12, 6).size();
+    TDesignOptions options;
+    options.Target = static_cast<int>(base) + 10;
+    options.InjectionBudget = static_cast<int>(base) + 4;
+    options.Counter = std::make_shared<TWholeSetCounts>();
+    const TDesignResult result = Design(12, options);
+    ASSERT_EQ(result.Quadripoles.size(), base + 4);
+    EXPECT_EQ(result.Dropped, 6);
+    EXPECT_EQ(result.Injections, options.InjectionBudget);
+    EXPECT_EQ(result.Limit, TGreedyLimit::InjectionBudget);
+    EXPECT_EQ(ShortfallNote(result, options, 4),
+              std::to_string(base + 4) + " readings made of the " + std::to_string(base + 10) +
+                  " asked: every other reading would take the design past the " +
+                  std::to_string(base + 4) + " injections on 4 channels of the budget");
+    EXPECT_NEAR(result.FinalQuality, Score(12, result.Quadripoles), 1e-12);
+}
+
+// What a design cannot do as asked is said before it runs and after.
+TEST(DesignNotes, SayWhatTheDesignCannotDoAsAsked) {
+    TDesignOptions options;
+    options.Base = {{0, 1, 2, 3}, {0, 1, 10, 11}, {4, 5, 6, 7}, {6, 7, 8, 9}};
+    options.MaxInjections = 2;
+    const std::vector<std::string> notes = BaseNotes(12, options);
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0], "the base injects on 3 current pairs, more than the 2 allowed: it is kept "
+                        "whole, and the design adds readings on those pairs only");
+    EXPECT_EQ(notes[1], "the base holds 1 reading with a geometric factor |K| above the largest "
+                        "allowed (2261.9468): it is kept, and the quality may then pass 1");
+    EXPECT_TRUE(BaseNotes(12, {}).empty());
+
+    options.Target = 300;
+    const TDesignResult result = Design(12, options);
+    EXPECT_EQ(result.Limit, TGreedyLimit::CurrentPairs);
+    EXPECT_EQ(CurrentPairCount(result.Quadripoles), 3);
+    EXPECT_EQ(ShortfallNote(result, options, 1),
+              std::to_string(result.Quadripoles.size()) +
+                  " readings made of the 300 asked: every other reading needs a current pair "
+                  "beyond the 2 allowed");
 }
 
 TEST(Score, OfNoReadingIsZero) {

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -26,7 +28,7 @@ std::vector<TDesignQuadripole> Chosen(const TSmallLine& line, std::vector<TDesig
                                       const std::vector<TGreedyStep>& steps) {
     for (const TGreedyStep& step : steps) {
         const TDesignQuadripole& q = line.Problem.Candidates[step.Candidate];
-        base.push_back(step.Swapped ? TDesignQuadripole{q.M, q.N, q.A, q.B} : q);
+        base.push_back(step.Swapped ? RolesSwapped(q) : q);
     }
     return base;
 }
@@ -205,6 +207,102 @@ TEST(MultiChannel, SwapsOnlyOntoAPairAlreadyInjected) {
         swapped += step.Swapped;
     }
     EXPECT_GT(swapped, 0);
+}
+
+// ---- a budget of receiver injections ----
+
+// A receiver that reads up to Channels readings of a current pair at once,
+// whatever their potential pairs.
+struct TChannelCounter : TInjectionCounter {
+    explicit TChannelCounter(int channels) : Channels(channels) {}
+    int OfPair(const std::vector<TDesignQuadripole>& readings) const override {
+        ++PairCalls;
+        return (static_cast<int>(readings.size()) + Channels - 1) / Channels;
+    }
+    int OfSet(const std::vector<TDesignQuadripole>& readings) const override {
+        std::map<std::pair<int, int>, int> perPair;
+        for (const TDesignQuadripole& q : readings)
+            ++perPair[std::minmax(q.A, q.B)];
+        int count = 0;
+        for (const auto& [pair, n] : perPair)
+            count += (n + Channels - 1) / Channels;
+        return count;
+    }
+    int Channels;
+    mutable int PairCalls = 0;
+};
+
+TGreedyOptions BudgetOptions(int target, int budget, const TInjectionCounter& counter,
+                             bool swap = false) {
+    TGreedyOptions options;
+    options.Target = target;
+    options.InjectionBudget = budget;
+    options.Counter = &counter;
+    options.RoleSwap = swap;
+    return options;
+}
+
+// Each step takes the largest gain among the candidates that keep the set
+// within the budget, counted directly; the set ends within it and stops
+// only when nothing more fits.
+TEST(InjectionBudget, TakesTheLargestGainThatFitsAndEndsWithinIt) {
+    const TSmallLine line(11);
+    const std::vector<TDesignQuadripole> base = DipoleDipole(11, 3);
+    const TChannelCounter counter(3);
+    const int budget = counter.OfSet(base) + 4;
+    for (const bool swap : {false, true}) {
+        SCOPED_TRACE(swap);
+        const TGreedyOutcome outcome =
+            GreedyAdditions(line.Problem, base, BudgetOptions(200, budget, counter, swap), {});
+        EXPECT_EQ(outcome.Limit, TGreedyLimit::InjectionBudget);
+        std::vector<TDesignQuadripole> set = base;
+        std::set<int> chosen;
+        for (const TGreedyStep& step : outcome.Steps) {
+            const Eigen::MatrixXd j = line.Rows(set);
+            const Eigen::MatrixXd inverse = line.System(j).inverse();
+            double largest = 0;
+            for (size_t k = 0; k < line.Problem.Candidates.size(); ++k) {
+                const TDesignQuadripole& q = line.Problem.Candidates[k];
+                if (chosen.count(static_cast<int>(k)) ||
+                    std::find(base.begin(), base.end(), q) != base.end())
+                    continue;
+                // measured swapped only onto a pair already injecting
+                const auto pairs = CurrentPairs(set);
+                const bool turned = swap && !pairs.count(std::minmax(q.A, q.B)) &&
+                                    pairs.count(std::minmax(q.M, q.N));
+                std::vector<TDesignQuadripole> grown = set;
+                grown.push_back(turned ? RolesSwapped(q) : q);
+                if (counter.OfSet(grown) > budget) continue;
+                const Eigen::VectorXd g = JacobianRow(line.S, q, 11);
+                const Eigen::VectorXd z = inverse * g, y = j.transpose() * (j * z);
+                const Eigen::VectorXd change = z.cwiseProduct(g - y) / (1 + g.dot(z));
+                largest = std::max(largest, change.cwiseQuotient(line.Problem.Reference).mean());
+            }
+            EXPECT_NEAR(step.Gain, largest, 1e-9 * largest);
+            const TDesignQuadripole& q = line.Problem.Candidates[step.Candidate];
+            set.push_back(step.Swapped ? RolesSwapped(q) : q);
+            chosen.insert(step.Candidate);
+            EXPECT_LE(counter.OfSet(set), budget);
+        }
+        EXPECT_EQ(counter.OfSet(set), budget);
+    }
+}
+
+// A budget never reached changes no choice, and counts only the candidates
+// that come near the top.
+TEST(InjectionBudget, NeverReachedChangesNothing) {
+    const TSmallLine line(12);
+    const std::vector<TDesignQuadripole> base = DipoleDipole(12, 6);
+    TGreedyOptions free;
+    free.Target = static_cast<int>(base.size()) + 30;
+    const TChannelCounter counter(4);
+    const TGreedyOptions budgeted = BudgetOptions(free.Target, 10000, counter);
+    const TGreedyOutcome a = GreedyAdditions(line.Problem, base, free, {});
+    const TGreedyOutcome b = GreedyAdditions(line.Problem, base, budgeted, {});
+    ASSERT_EQ(a.Steps.size(), b.Steps.size());
+    for (size_t i = 0; i < a.Steps.size(); ++i)
+        EXPECT_EQ(a.Steps[i].Candidate, b.Steps[i].Candidate) << i;
+    EXPECT_LT(counter.PairCalls, static_cast<int>(line.Problem.Candidates.size()));
 }
 
 } // namespace

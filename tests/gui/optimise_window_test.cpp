@@ -1,9 +1,11 @@
 #include "cable/cable_files.h"
+#include "common/ui/wait_for.h"
 #include "design/design_budget.h"
 #include "dialogs/graph_report_frame.h"
 #include "gui/settings_fixture.h"
 #include "model/generation.h"
 #include "model/levels.h"
+#include "planning/design_injections.h"
 #include "planning/design_sequence.h"
 #include "planning/sequence_field_time.h"
 #include "shell/main_frm.h"
@@ -11,7 +13,6 @@
 #include "support/scripted_messages.h"
 #include "support/segments.h"
 #include "support/temp_folder.h"
-#include "common/ui/wait_for.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -126,6 +127,7 @@ TEST_F(OptimiseWindow, ADesignJoinsTheSetAsMadeOnTheSelectedLine) {
         auto window = OpenOnLine();
         auto expected = std::make_unique<TSequence>(window->Set().At(0));
         TDesignOptions options;
+        QString result;
         script = [&](TOptimiseFrm& frm) {
             // The selected sequence's line, on its own cable set.
             EXPECT_EQ(Find<QComboBox>(frm, "CableLst")->currentText(), "Cable12");
@@ -139,7 +141,8 @@ TEST_F(OptimiseWindow, ADesignJoinsTheSetAsMadeOnTheSelectedLine) {
                 Find<QSpinBox>(frm, "ChannelsUD")->setValue(c.Channels);
                 TFieldTimeModel model;
                 SpendBudget(BudgetFor(c.Minutes, c.Channels, AcquisitionOf(*expected), model),
-                            c.Channels, options);
+                            c.Channels,
+                            DesignInjectionCounter({1, 12, 2.5f}, *expected, c.Channels), options);
             } else {
                 Find<QSpinBox>(frm, "ReadingsUD")->setValue(BaseCount(12, {}) + 25);
                 options.Target = BaseCount(12, {}) + 25;
@@ -147,7 +150,8 @@ TEST_F(OptimiseWindow, ADesignJoinsTheSetAsMadeOnTheSelectedLine) {
             Run(frm);
             EXPECT_TRUE(Shown(frm, "StatusLbl").startsWith("Optimised joined the set"))
                 << Shown(frm, "StatusLbl").toStdString();
-            EXPECT_TRUE(Shown(frm, "ResultLbl").contains("for dipole-dipole of the same count"));
+            result = Shown(frm, "ResultLbl");
+            EXPECT_TRUE(result.contains("for dipole-dipole of the same count"));
             Find<QPushButton>(frm, "CloseBtn")->click();
         };
         Find<QToolButton>(*window, "OptimiseBtn")->click();
@@ -159,10 +163,12 @@ TEST_F(OptimiseWindow, ADesignJoinsTheSetAsMadeOnTheSelectedLine) {
         ASSERT_EQ(LayDesignOnCable({1, 12, 2.5f}, Design(12, options).Quadripoles, *expected), "");
         EXPECT_EQ(std::memcmp(&joined, expected.get(), sizeof(TSequence)), 0);
         if (c.Budget) {
-            std::set<std::pair<int, int>> pairs;
-            for (int i = 0; i < joined.NbQuadripole; ++i)
-                pairs.insert(std::minmax(joined.Quadripoles[i].A, joined.Quadripoles[i].B));
-            EXPECT_LE(static_cast<int>(pairs.size()), options.MaxInjections);
+            // The field time the main window shows fits the time asked.
+            const int injections = SequenceInjections(joined, c.Channels).Grouped;
+            EXPECT_LE(injections, options.InjectionBudget);
+            EXPECT_TRUE(result.contains(
+                QString("It takes %1 injections on %2 channels").arg(injections).arg(c.Channels)))
+                << result.toStdString();
         }
         EXPECT_EQ(Shown(*window, "SequenceNameLbl"), "Optimised");
         EXPECT_EQ(Find<TGraphReportFrame>(*window, "TGraphReportFrame1")->Model().PointCount(),

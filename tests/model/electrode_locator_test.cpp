@@ -217,8 +217,12 @@ INSTANTIATE_TEST_SUITE_P(
                       TFindCase{"HintPastReachWrapsToLowest", 0.008f, 0, 6, true, 1},
                       TFindCase{"HintBeyondHighestNodeWraps", 0.02f, 0, 500, true, 4},
                       TFindCase{"HintOnRemoteSlot", 0.02f, 0, 0, true, 4},
-                      TFindCase{"PointBeyondMaxXNotFound", 0.0365f, 0, 10, false, 10},
-                      TFindCase{"PointAboveLineNotFound", 0.02f, 0.001f, 5, false, 5},
+                      // A point a hair past the line's end or side, as a float32 sum
+                      // of the spacing lands, still stands on an electrode.
+                      TFindCase{"PointPastMaxXWithinReach", 0.0365f, 0, 10, true, 10},
+                      TFindCase{"PointPastReachOfMaxX", 0.0465f, 0, 10, false, 10},
+                      TFindCase{"PointAboveLineWithinReach", 0.02f, 0.001f, 5, true, 5},
+                      TFindCase{"PointTooFarAboveLine", 0.02f, 0.011f, 5, false, 5},
                       TFindCase{"PointBelowLineWithinReach", 0.02f, -0.009f, 5, true, 5},
                       TFindCase{"PointTooFarBelowLine", 0.02f, -0.011f, 5, false, 5},
                       TFindCase{"PointBeforeLine", -0.011f, 0, -1, false, -1},

@@ -325,9 +325,10 @@ TEST_P(ContinuationTest, DropsExactlyWhatThePreviousSequenceMeasured) {
 constexpr std::array<float, kLengths> kNoLimits{-1.0e7f, -1.0e7f, -1.0e7f};
 
 // A quadripole of level n is dropped while limit + (deepest - n) x c x a is
-// beyond its position; c is 1 for the first three arrays, 1.9998 and 2.9998
-// for the Wenner arrays. Limits of 100.0005 put the Wenner thresholds just
-// below a position on the grid, where a factor of 2 or 3 would drop it.
+// beyond its position by more than an electrode's reach (0.01); c is 1 for
+// the first three arrays, 1.9998 and 2.9998 for the Wenner arrays. A limit
+// within reach past a position keeps it, as float32 sums of a decimal a land
+// there as often as on it; one beyond reach drops it.
 INSTANTIATE_TEST_SUITE_P(
     Limits, ContinuationTest,
     ::testing::Values(
@@ -351,14 +352,18 @@ INSTANTIATE_TEST_SUITE_P(
                           {.levels = {kLevels1To3, 0, 0}},
                           {100, -1.0e7f, -1.0e7f},
                           {{0, 3, 100}, {0, 2, 105}, {0, 1, 110}}},
-        TContinuationCase{"WennerFactor",
+        TContinuationCase{"WennerFactorLimitWithinReach",
                           {.arrayType = atWenner, .levels = {kLevels1And2, 0, 0}},
                           {100.0005f, -1.0e7f, -1.0e7f},
-                          {{0, 2, 100.0005f}, {0, 1, 114.9995f}}},
-        TContinuationCase{"WennerSchlumbergerFactor",
+                          {{0, 2, 100}, {0, 1, 115}}},
+        TContinuationCase{"WennerSchlumbergerFactorLimitWithinReach",
                           {.arrayType = atWennerSchlumberger, .levels = {kLevels1To3, 0, 0}},
                           {100.0005f, -1.0e7f, -1.0e7f},
-                          {{0, 3, 100.0005f}, {0, 2, 109.9995f}, {0, 1, 119.9985f}}},
+                          {{0, 3, 100}, {0, 2, 110}, {0, 1, 120}}},
+        TContinuationCase{"WennerLimitBeyondReach",
+                          {.arrayType = atWenner, .levels = {kLevels1And2, 0, 0}},
+                          {100.02f, -1.0e7f, -1.0e7f},
+                          {{0, 2, 105}, {0, 1, 120}}},
         TContinuationCase{"PoleDipoleCountsFromMovingElectrode",
                           {.arrayType = atPoleDipole, .levels = {kLevels1And2, 0, 0}},
                           {50, -1.0e7f, -1.0e7f},

@@ -297,9 +297,13 @@ INSTANTIATE_TEST_SUITE_P(Points, FindElectrodeAtCases,
                                            FindCase{"001BelowInX", 99.99f, kY, -1, -1},
                                            FindCase{"001BelowInY", 100, 99.99f, -1, -1},
                                            FindCase{"BetweenElectrodes", 52.5f, kY, 11, -1},
-                                           FindCase{"PastMaxX", 115.005f, kY, -1, -1},
-                                           // an electrode within 0.01 in Y, but above the line
-                                           FindCase{"AboveLineY", 50, 100.005f, -1, -1},
+                                           // a hair past the line's end or side, where
+                                           // float32 sums of a decimal a land, is still
+                                           // on the line; past the reach of a match, not
+                                           FindCase{"HairPastMaxX", 115.005f, kY, -1, 24},
+                                           FindCase{"HairAboveLineY", 50, 100.005f, -1, 11},
+                                           FindCase{"PastMaxXBeyondReach", 115.011f, kY, -1, -1},
+                                           FindCase{"AboveLineYBeyondReach", 50, 100.011f, -1, -1},
                                            // hints outside the table start the scan nowhere
                                            // harmful and still find the electrode
                                            FindCase{"NegativeHint", 50, kY, -7, 11},
