@@ -12,6 +12,7 @@
 #include "planning/design_sequence.h"
 #include "planning/sequence_field_time.h"
 #include "report.h"
+#include "title_option.h"
 
 #include <cstdio>
 #include <iostream>
@@ -179,7 +180,10 @@ int WriteSequence(const TDesignCommand& o, const std::vector<TDesignQuadripole>&
                   const TReport& report, std::ostream& err) {
     auto s = std::make_unique<TSequence>();
     s->ChooseCableSet(DesignCable(o));
-    s->SetTitle(o.Name.empty() ? std::filesystem::path(o.Sqx).stem().string() : o.Name);
+    if (o.Name.empty())
+        SetTitleOption(*s, "--sqx", std::filesystem::path(o.Sqx).stem().string(), err);
+    else
+        SetTitleOption(*s, "--name", o.Name, err);
     const TDesignLine line{o.First.value_or(s->Cable.LowestNode()), *o.Electrodes, o.A};
     if (const std::string problem = LayDesignOnCable(line, design, *s); !problem.empty())
         throw TUsageError("--sqx " + o.Sqx + ": " + problem);
