@@ -123,6 +123,12 @@ TEST_F(GenerateCommand, HelpTextsDocumentEveryOption) {
           "--qmax",       "--ip",    "--vmn",   "--area",      "--line",   "--roll-along",
           "--move-along", "--x",     "--out",   "--sqx"})
         EXPECT_NE(out_.str().find(std::string(option) + " "), std::string::npos) << option;
+    // the unit of the levels, and the window's count of the same levels
+    EXPECT_NE(out_.str().find("counts its levels in electrode spacings a"), std::string::npos);
+    EXPECT_NE(out_.str().find("2, 3, 4 of D3 = 3a are --levels\n                        "
+                              ".../6,9,12"),
+              std::string::npos)
+        << out_.str();
 }
 
 TEST_F(GenerateCommand, UnknownCommandIsRefused) {

@@ -661,6 +661,11 @@ TEST_F(SetCommands, TargetFolderThatIsAFileOrCannotBeMadeSaysSoWithItsExitStatus
         {"below a file", "north.txt/set", kExitFailure,
          "cannot create the folder " + Path("north.txt/set") + ": "},
     };
+    ASSERT_EQ(Run({"import", "--help"}), kExitOk);
+    EXPECT_NE(out_.str().find("Exit status: 0 done, 1 the set could not be written, 2 a bad "
+                              "argument"),
+              std::string::npos)
+        << out_.str();
     const TFiles before = Snapshot(Path(""));
     for (const auto& command : commands) {
         for (const auto& target : targets) {
