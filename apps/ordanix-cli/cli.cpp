@@ -62,6 +62,9 @@ int RunCommand(const TCommand& command, const std::vector<std::string>& args, st
     } catch (const TCompletionWords& words) {
         PrintWords(words.Words, out);
         return kExitOk;
+    } catch (const TWriteFailed& failure) {
+        err << "ordanix-cli " << command.Name << ": " << failure.what() << "\n";
+        return kExitFailure;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -21,11 +22,41 @@ TCompletionWords CompletionWords(const TOptionTable& options) {
     return words;
 }
 
+TCompletionWords ValueWords(const TOptionTable& options, const std::string& option) {
+    TCompletionWords words;
+    if (auto choices = options.Choices.find(option); choices != options.Choices.end())
+        words.Words = choices->second;
+    return words;
+}
+
+// "a, b or c"
+std::string OneOf(const std::vector<std::string>& words) {
+    std::string text;
+    for (size_t i = 0; i < words.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
+    return text;
+}
+
+void CheckChoice(const TOptionTable& options, const std::string& option, const std::string& value) {
+    auto choices = options.Choices.find(option);
+    if (choices == options.Choices.end()) return;
+    const std::vector<std::string>& words = choices->second;
+    if (std::find(words.begin(), words.end(), value) == words.end())
+        FailOption(option, value, "must be " + OneOf(words));
+}
+
 } // namespace
+
+void TOptionTable::AddChoice(const std::string& option, std::vector<std::string> words,
+                             TOptionSetter set) {
+    Choices[option] = std::move(words);
+    WithValue[option] = std::move(set);
+}
 
 bool ScanArguments(const std::vector<std::string>& args, const TOptionTable& options,
                    const std::string& command, std::vector<std::string>& positional) {
-    if (!args.empty() && args.front() == kCompletionWordsOption) throw CompletionWords(options);
+    if (!args.empty() && args.front() == kCompletionWordsOption)
+        throw args.size() > 1 ? ValueWords(options, args[1]) : CompletionWords(options);
     for (size_t i = 0; i < args.size(); ++i) {
         std::string option = args[i];
         if (!option.starts_with("-") || option == "-") {
@@ -50,6 +81,7 @@ bool ScanArguments(const std::vector<std::string>& args, const TOptionTable& opt
             if (i + 1 >= args.size()) throw TUsageError(option + ": a value is missing");
             value = args[++i];
         }
+        CheckChoice(options, option, *value);
         setter->second(*value);
     }
     return true;
@@ -82,9 +114,7 @@ float DecimalOption(const std::string& option, const std::string& text) {
     return static_cast<float>(*value);
 }
 
-std::string SeparatorOption(const std::string& text) {
-    if (text == "comma") return ",";
-    if (text == "space") return " ";
-    if (text == "tab") return "\t";
-    FailOption("--separator", text, "must be comma, space or tab");
+void AddSeparatorOption(TOptionTable& table, std::string& separator) {
+    table.AddChoice("--separator", WordsOf(kSeparators),
+                    [&separator](const std::string& word) { separator = kSeparators.at(word); });
 }

@@ -15,6 +15,7 @@
 #include "planning/design_sequence.h"
 #include "planning/sequence_field_time.h"
 #include "report.h"
+#include "title_option.h"
 
 #include <cstdio>
 #include <iostream>
@@ -234,7 +235,10 @@ int WriteSequence(const TDesignCommand& o, TDesignPlace& place,
                   const std::vector<TDesignQuadripole>& design, const TReport& report,
                   std::ostream& err) {
     TSequence& s = *place.Record;
-    s.SetTitle(o.Name.empty() ? std::filesystem::path(o.Sqx).stem().string() : o.Name);
+    if (o.Name.empty())
+        SetTitleOption(s, "--sqx", std::filesystem::path(o.Sqx).stem().string(), err);
+    else
+        SetTitleOption(s, "--name", o.Name, err);
     if (const std::string problem = LayDesignOnCable(place.Line, design, s); !problem.empty())
         throw TUsageError("--sqx " + o.Sqx + ": " + problem);
     if (TFileStatus status = WriteSequenceFile(o.Sqx, s); !status) {

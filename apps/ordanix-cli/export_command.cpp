@@ -58,12 +58,6 @@ struct TExportOptions {
     std::string Separator = ",";
 };
 
-// A file that could not be written: the export failed, not the arguments.
-class TWriteFailed : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 void CheckWritten(const TFileStatus& status) {
     if (!status) throw TWriteFailed(status.Error());
 }
@@ -131,19 +125,13 @@ void ExportOne(const TExportOptions& o, const TSequence& s, const std::string& s
     }
 }
 
-int ExportInto(const TExportOptions& o, const TSequenceSet& set, TCliMessages& messages,
-               const TReport& report) {
+int ExportInto(const TExportOptions& o, const TSequenceSet& set, const TReport& report) {
     const std::vector<const TSequence*> chosen = ChooseSequences(set, o.Sequences);
     if (o.Format == "seq") {
         ExportIntoLegacyFile(chosen, o.To, report);
         return kExitOk;
     }
-    messages.SetSubject(o.To);
-    std::error_code error;
-    // Something in the folder's place is a bad argument; a folder that
-    // cannot be made is a failed write.
-    if (!PrepareExportDirectory(o.To, messages))
-        return fs::exists(o.To, error) ? kExitUsage : kExitFailure;
+    MakeTargetFolder("--to", o.To);
     const std::map<const TSequence*, std::string> stems = FileStems(set);
     for (const TSequence* s : chosen)
         ExportOne(o, *s, stems.at(s), report);
@@ -156,20 +144,16 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
     try {
         TExportOptions o;
         TReport report(out);
-        const TOptionTable options{
+        TOptionTable options{
             {
-                {"--format",
-                 [&](const std::string& v) {
-                     if (v != "spreadsheet" && v != "dexlan" && v != "seq" && v != "unified")
-                         FailOption("--format", v, "must be spreadsheet, dexlan, seq or unified");
-                     o.Format = v;
-                 }},
                 {"--from", [&](const std::string& v) { o.From = v; }},
                 {"--to", [&](const std::string& v) { o.To = v; }},
                 {"--sequence", [&](const std::string& v) { o.Sequences.push_back(v); }},
-                {"--separator", [&](const std::string& v) { o.Separator = SeparatorOption(v); }},
             },
             {{"--quiet", [&] { report.SetQuiet(); }}}};
+        options.AddChoice("--format", {"spreadsheet", "dexlan", "seq", "unified"},
+                          [&](const std::string& v) { o.Format = v; });
+        AddSeparatorOption(options, o.Separator);
         std::vector<std::string> positional;
         if (!ScanArguments(args, options, "export", positional)) {
             out << kExportHelp;
@@ -180,10 +164,7 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
             throw TUsageError("--format, --from and --to are required");
         TCliMessages messages(err, "export");
         const TSequenceSet set = LoadSequences(o.From, messages);
-        return ExportInto(o, set, messages, report);
-    } catch (const TWriteFailed& e) {
-        err << "ordanix-cli export: " << e.what() << "\n";
-        return kExitFailure;
+        return ExportInto(o, set, report);
     } catch (const TAlreadyShown&) {
         return kExitUsage;
     } catch (const TUsageError& e) {

@@ -13,6 +13,7 @@
 #include "model/layout_warnings.h"
 #include "planning/reciprocal.h"
 #include "report.h"
+#include "title_option.h"
 
 #include <algorithm>
 #include <memory>
@@ -30,14 +31,14 @@ TCable LoadCable(const TGenerateOptions& o) {
     return cable;
 }
 
-void ApplyParameters(const TGenerateOptions& o, TSequence& s) {
+void ApplyParameters(const TGenerateOptions& o, TSequence& s, std::ostream& err) {
     s.ArrayType = o.ArrayType;
     s.Spacing[0] = o.A;
     for (size_t i = 0; i < o.LengthMultipliers.size(); ++i)
         s.Spacing[i + 1] = DipoleLength(o.LengthMultipliers[i], o.A);
     for (size_t i = 0; i < o.LevelMasks.size(); ++i)
         s.LevelMask[i] = o.LevelMasks[i];
-    if (o.Name) s.SetTitle(*o.Name);
+    if (o.Name) SetTitleOption(s, "--name", *o.Name, err);
     if (o.Time) s.Time = *o.Time;
     if (o.Stacks) {
         s.StackMin = (*o.Stacks)[0];
@@ -119,12 +120,9 @@ void ApplyReciprocal(const TGenerateOptions& o, TSequence& s, std::ostream& err)
 
 int WriteOutputs(const TGenerateOptions& o, const TSequence& s, std::ostream& out,
                  std::ostream& err) {
-    const std::string text = JoinLines(DescriptionLines(s, o.Separator)) +
-                             JoinLines(ElectrodeLines(s, o.Separator)) +
-                             JoinLines(QuadripoleLines(s, o.Separator));
     TReport report(out);
     if (o.Quiet) report.SetQuiet();
-    if (o.Out.empty()) report.MoveTo(err); // standard output carries the sequence
+    if (o.TextOnStandardOutput()) report.MoveTo(err); // standard output carries the sequence
     if (!o.Sqx.empty()) {
         if (TFileStatus status = WriteSequenceFile(o.Sqx, s); !status) {
             err << "ordanix-cli generate: " << status.Error() << "\n";
@@ -132,7 +130,11 @@ int WriteOutputs(const TGenerateOptions& o, const TSequence& s, std::ostream& ou
         }
         report.Written(o.Sqx, SequenceSummary(s));
     }
-    if (o.Out.empty()) {
+    if (o.Out.empty()) return kExitOk;
+    const std::string text = JoinLines(DescriptionLines(s, o.Separator)) +
+                             JoinLines(ElectrodeLines(s, o.Separator)) +
+                             JoinLines(QuadripoleLines(s, o.Separator));
+    if (o.TextOnStandardOutput()) {
         out << text;
         return out ? kExitOk : kExitFailure;
     }
@@ -158,7 +160,7 @@ int RunGenerateCommand(const std::vector<std::string>& args, std::ostream& out, 
             err << "warning: " << warning << "\n";
         auto s = std::make_unique<TSequence>();
         s->ChooseCableSet(cable);
-        ApplyParameters(o, *s);
+        ApplyParameters(o, *s, err);
         ChooseElectrodes(o, *s, err);
         const bool complete = GenerateQuadripoles(*s, o.Continues());
         if (std::string reason = NoQuadripoleReason(*s); !reason.empty()) throw TUsageError(reason);

@@ -20,9 +20,9 @@ const std::string kGenerateHelp =
                             --spacing A --levels SET [OPTIONS]
 
 Builds one sequence and writes it as a text sequence file in the spreadsheet
-layout: a description block (settings, spacings, levels, counts), the
+layout (--out): a description block (settings, spacings, levels, counts), the
 electrode section (# X Y Z), then the quadripole section (# A B M N), CR LF
-line ends.
+line ends; as the sequence image a set of sequences keeps (--sqx); or both.
 
 Cable set (one of):
 )" + std::string(kSegmentOptionHelp) +
@@ -40,7 +40,12 @@ Array and geometry:
                         whole multiple of the node spacing is warned about.
   --levels SET[/SET[/SET]]
                         depth levels 1 to 32 of each length, e.g. 1-6,
-                        1,2,4 or 1-3/2-8 (one SET per length)
+                        1,2,4 or 1-3/2-8 (one SET per length). Every length
+                        counts its levels in electrode spacings a (level n
+                        is n x a, whatever the dipole length), while the
+                        window lists those of D2 and D3 in their own dipole
+                        lengths: its 2, 3, 4 of D3 = 3a are --levels
+                        .../6,9,12 here. 'ordanix-cli info' shows both.
   --first N             first electrode (default: first node of the first
                         segment; with --roll-along, where the previous
                         sequence stopped); a number in a gap of the node
@@ -76,11 +81,12 @@ Reciprocals (each quadripole A B M N measured again as M N A B):
   --reciprocal only     the reciprocals alone ('ordanix-cli reciprocal' makes
                         the reciprocal of a saved sequence)
 
-Output:
+Output (one or both):
+  --out FILE.txt        the text sequence file; --out - writes it on standard
+                        output, the lines saying what was written on stderr
+  --sqx FILE.sqx        the sequence image, as kept in a set of sequences
   --separator comma|space|tab
                         field separator of the text file (comma)
-  --out FILE.txt        text sequence file (default: standard output)
-  --sqx FILE.sqx        the sequence image, as kept in a set of sequences
 )" + std::string(kQuietHelp) +
     R"(
 Exit status: 0 done, 1 a file could not be written, 2 a bad argument (nothing
@@ -93,15 +99,18 @@ Example:
 
 namespace {
 
-int ParseArray(const std::string& text) {
-    static const std::map<std::string, int> kArrays = {
-        {"dd", atDipoleDipole},       {"pd", atPoleDipole}, {"pp", atPolePole},
-        {"ws", atWennerSchlumberger}, {"wenner", atWenner},
-    };
-    auto it = kArrays.find(text);
-    if (it == kArrays.end())
-        FailOption("--array", text, "unknown array type (dd, pd, pp, ws, wenner)");
-    return it->second;
+// The words of --array.
+const std::map<std::string, int> kArrays = {
+    {"dd", atDipoleDipole},       {"pd", atPoleDipole}, {"pp", atPolePole},
+    {"ws", atWennerSchlumberger}, {"wenner", atWenner},
+};
+
+// The words of --time, the injection times a sequence takes.
+std::vector<std::string> TimeWords() {
+    std::vector<std::string> words;
+    for (int time : kTimeLines)
+        words.push_back(std::to_string(time));
+    return words;
 }
 
 void ParseSpacing(const std::string& text, TGenerateOptions& o) {
@@ -190,7 +199,10 @@ void CheckCombination(const TGenerateOptions& o) {
     if (!o.MoveAlong.empty() && !o.MoveX)
         throw TUsageError("--move-along needs --x X, the position of the first electrode");
     if (o.MoveX && o.MoveAlong.empty()) throw TUsageError("--x goes with --move-along");
-    if (!o.Out.empty() && SameFile(o.Out, o.Sqx))
+    if (o.Out.empty() && o.Sqx.empty())
+        throw TUsageError("give --out FILE.txt (--out - for standard output), --sqx FILE.sqx or "
+                          "both");
+    if (!o.Out.empty() && !o.TextOnStandardOutput() && SameFile(o.Out, o.Sqx))
         throw TUsageError("--out " + o.Out + " and --sqx " + o.Sqx +
                           " name the same file; give each its own");
 }
@@ -202,20 +214,12 @@ TGenerateOptions ParseGenerateOptions(const std::vector<std::string>& args) {
     const std::map<std::string, std::function<void(const std::string&)>> withValue = {
         {"--segment", [&](const std::string& v) { o.Segments.push_back(ParseSegmentOption(v)); }},
         {"--cable", [&](const std::string& v) { o.CableFile = v; }},
-        {"--array", [&](const std::string& v) { o.ArrayType = ParseArray(v); }},
         {"--spacing", [&](const std::string& v) { ParseSpacing(v, o); }},
         {"--levels", [&](const std::string& v) { ParseLevels(v, o); }},
         {"--first", [&](const std::string& v) { o.First = IntegerOption("--first", v, 1, 1999); }},
         {"--count", [&](const std::string& v) { o.Count = IntegerOption("--count", v, 4, 1999); }},
         {"--xyz", [&](const std::string& v) { o.Xyz = ParseXyz(v); }},
         {"--name", [&](const std::string& v) { o.Name = v; }},
-        {"--separator", [&](const std::string& v) { o.Separator = SeparatorOption(v); }},
-        {"--time",
-         [&](const std::string& v) {
-             o.Time = IntegerOption("--time", v, 250, 2000);
-             if (std::find(kTimeLines.begin(), kTimeLines.end(), *o.Time) == kTimeLines.end())
-                 FailOption("--time", v, "must be 2000, 1000, 500 or 250");
-         }},
         {"--stacks",
          [&](const std::string& v) {
              std::vector<std::string> parts = Split(v, ',');
@@ -234,16 +238,17 @@ TGenerateOptions ParseGenerateOptions(const std::vector<std::string>& args) {
              DecimalOption("--x", v);
              o.MoveX = v;
          }},
-        {"--reciprocal",
-         [&](const std::string& v) {
-             if (v != "add" && v != "only") FailOption("--reciprocal", v, "must be add or only");
-             o.Reciprocal = v;
-         }},
         {"--out", [&](const std::string& v) { o.Out = v; }},
         {"--sqx", [&](const std::string& v) { o.Sqx = v; }},
     };
-    const TOptionTable options{
-        withValue, {{"--ip", [&] { o.Ip = true; }}, {"--quiet", [&] { o.Quiet = true; }}}};
+    TOptionTable options{withValue,
+                         {{"--ip", [&] { o.Ip = true; }}, {"--quiet", [&] { o.Quiet = true; }}}};
+    options.AddChoice("--array", WordsOf(kArrays),
+                      [&](const std::string& v) { o.ArrayType = kArrays.at(v); });
+    options.AddChoice("--time", TimeWords(), [&](const std::string& v) { o.Time = std::stoi(v); });
+    options.AddChoice("--reciprocal", {"add", "only"},
+                      [&](const std::string& v) { o.Reciprocal = v; });
+    AddSeparatorOption(options, o.Separator);
     std::vector<std::string> positional;
     if (!ScanArguments(args, options, "generate", positional)) {
         o.Help = true;

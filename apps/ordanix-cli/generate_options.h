@@ -34,11 +34,12 @@ struct TGenerateOptions {
     std::string MoveAlong;
     std::optional<std::string> MoveX; // --x, as typed
     std::string Reciprocal;           // "add", "only" or empty
-    std::string Out;
+    std::string Out;                  // "-" for standard output
     std::string Sqx;
     bool Quiet = false;
 
     bool Continues() const { return !RollAlong.empty() || !MoveAlong.empty(); }
+    bool TextOnStandardOutput() const { return Out == "-"; }
 };
 
 // Reads and checks the arguments of 'generate'; throws TUsageError.

@@ -4,12 +4,14 @@
 #include "cli_messages.h"
 #include "common/display_text.h"
 #include "common/numbers.h"
+#include "dialogs/level_texts.h"
 #include "model/generation.h"
 #include "model/texts.h"
 #include "planning/sequence_field_time.h"
 #include "report.h"
 #include "sequence_source.h"
 
+#include <functional>
 #include <ostream>
 
 namespace {
@@ -18,7 +20,9 @@ constexpr const char* kInfoHelp = R"(Usage: ordanix-cli info PATH [--channels C]
                         [--resistivity-cycle F] [--ip-cycle F]
 
 Describes a sequence file (.sqx, .txt, .seq, .ohm, .shm), a set folder (each of
-its sequences) or a cable set file (.cbl): name, array, spacings, levels,
+its sequences) or a cable set file (.cbl): name, array, spacings, levels (in
+electrode spacings a, as 'generate --levels' takes them, and for a second or
+third length also in its dipole lengths, as the window lists them),
 electrode and quadripole counts, and the field time of each sequence on a
 single-channel instrument (one injection per quadripole) and on a receiver of
 C channels (the injections of the optimizer's grouping, dummies on, no sort).
@@ -63,8 +67,8 @@ TOptionTable InfoOptionTable(TInfoOptions& o) {
     return table;
 }
 
-// Selected levels as ranges: 1-6,8
-std::string LevelRanges(uint32_t mask) {
+// Selected levels as ranges, each level written by levelText: 1-6,8
+std::string LevelRanges(uint32_t mask, const std::function<std::string(int)>& levelText) {
     std::string text;
     for (int level = 1; level <= kMaxLevels; ++level) {
         if (!((mask >> (level - 1)) & 1u)) continue;
@@ -72,10 +76,32 @@ std::string LevelRanges(uint32_t mask) {
         while (last < kMaxLevels && ((mask >> last) & 1u))
             ++last;
         if (!text.empty()) text += ",";
-        text += std::to_string(level) + (last > level ? "-" + std::to_string(last) : "");
+        text += levelText(level) + (last > level ? "-" + levelText(last) : "");
         level = last;
     }
     return text.empty() ? "none" : text;
+}
+
+// The levels as --levels takes them, counted in electrode spacings a for
+// every length; and, when a longer length is in use, as the window's lists
+// count them, in dipole lengths of their own.
+void DescribeLevels(const TSequence& s, std::ostream& out) {
+    const auto inA = [](int level) { return std::to_string(level); };
+    std::string asOption, asWindow;
+    bool longerLength = false;
+    for (int i = 0; i < std::max(1, LengthsInUse(s)); ++i) {
+        const int ratio = LevelRatio(s, i);
+        longerLength = longerLength || ratio > 1;
+        asOption += (i ? " / " : "") + LevelRanges(s.LevelMask[i], inA);
+        asWindow +=
+            (i ? "; D" + std::to_string(i + 1) + " " : "a ") +
+            LevelRanges(s.LevelMask[i], [ratio](int level) { return LevelItemText(level, ratio); });
+    }
+    out << "  levels:      " << asOption;
+    if (longerLength)
+        out << " (in electrode spacings a)\n               " << asWindow
+            << " in dipole lengths, as the window lists them";
+    out << "\n";
 }
 
 void DescribeFieldTime(const TSequence& s, const TInfoOptions& o, std::ostream& out) {
@@ -92,10 +118,9 @@ void DescribeSequence(const TSequence& s, const TInfoOptions& o, std::ostream& o
     out << "  spacing:     a = " << ShortestDecimal(s.Spacing[0]);
     for (int i = 1; i < kLengths; ++i)
         if (s.Spacing[i] != 0) out << ", D" << i + 1 << " = " << ShortestDecimal(s.Spacing[i]);
-    out << "\n  levels:      ";
-    for (int i = 0; i < std::max(1, LengthsInUse(s)); ++i)
-        out << (i ? " / " : "") << LevelRanges(s.LevelMask[i]);
-    out << "\n  electrodes:  " << s.NbElectrode << " (first " << s.FirstElectrode << ", last "
+    out << "\n";
+    DescribeLevels(s, out);
+    out << "  electrodes:  " << s.NbElectrode << " (first " << s.FirstElectrode << ", last "
         << s.LastElectrode << ")\n";
     out << "  quadripoles: " << s.NbQuadripole << "\n";
     out << "  cable set:   " << DisplayText(s.Cable.Name()) << " ("

@@ -1,5 +1,7 @@
 #include "link_session.h"
 
+#include "cli_args.h"
+#include "comm/dialogue_texts.h"
 #include "comm/port_com.h"
 #include "comm/qt_serial_control.h"
 #include "files/file_names.h"
@@ -7,9 +9,11 @@
 #include <algorithm>
 #include <cctype>
 #include <csignal>
+#include <filesystem>
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <string_view>
 
 namespace {
 
@@ -34,8 +38,27 @@ std::optional<TMessageButton> ButtonOf(std::string typed) {
     return std::nullopt;
 }
 
+// A question of the link as the terminal asks it: the window's button to
+// press becomes what the user at the terminal does.
+std::string TerminalQuestion(const std::string& text, bool yes) {
+    for (std::string_view button : {kClickOkButton, kPressOk})
+        if (text.ends_with(button))
+            return text.substr(0, text.size() - button.size()) +
+                   (yes ? " (with --yes, before starting the command)" : ", then press Enter");
+    return text;
+}
+
 // A port given as a device path is named by it in the connect message.
+// What is no device at all is a bad argument, found before any question.
 std::unique_ptr<TPortVirt> DevicePort(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status))
+        FailOption("--port", path, "no such device (give 1 to 4, a device path or usb)");
+    if (!std::filesystem::is_character_file(status))
+        FailOption("--port", path,
+                   std::string(std::filesystem::is_directory(status) ? "a folder" : "a file") +
+                       ", not a serial device");
     auto port = std::make_unique<TPortCOM>(
         std::make_unique<TQtSerialControl>([path](int) { return path; }));
     port->SetPortName(path);
@@ -76,11 +99,11 @@ TMessageButton TTerminalMessages::Ask(const std::string& text, const std::string
                                       const std::vector<TMessageButton>&, TMessageButton,
                                       TMessageIcon) {
     if (yes_) {
-        if (text != lastAsked_) out_ << text << std::endl;
+        if (text != lastAsked_) out_ << TerminalQuestion(text, true) << std::endl;
         lastAsked_ = text;
         return TMessageButton::Ok;
     }
-    out_ << text << std::endl;
+    out_ << TerminalQuestion(text, false) << std::endl;
     const TMessageButton answer = TypedAnswer();
     if (answer == TMessageButton::Cancel) out_ << "Cancelled." << std::endl;
     return answer;

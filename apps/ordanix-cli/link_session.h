@@ -58,7 +58,8 @@ private:
 };
 
 // The port named by --port: a serial port number 1-4 (/dev/ttyS0-3), a
-// device path, or "usb"; with its host wired to the terminal. Nobody is there
+// device path, or "usb"; with its host wired to the terminal. Throws
+// TUsageError for a path that names no device. Nobody is there
 // to press Cancel or Stop while it connects and wakes the instrument, so the
 // stall limit bounds the search for a USB converter and the wake-up too.
 struct TTerminalLink {

@@ -27,8 +27,8 @@ Kor Modem menu does: connects, runs the action, disconnects.
   --entry TEXT     a phone directory entry ("Office 01 23 45,,67W8"): the
                    number dialled is taken from it as the directory does
                    (here 45,,67W8: its last run of digits, commas and W)
-  --yes            answer OK to every confirmation (typed answers: Enter or y
-                   for OK, c for Cancel)
+  --yes            answer OK to every confirmation: connect the modem before starting
+                   (typed answers: Enter or y for OK, c for Cancel)
   --stall SECONDS  stop a transfer that has heard nothing for this long (60);
                    waiting for a USB converter and waking the instrument
                    end after at most as long

@@ -55,6 +55,14 @@ QSize SizeOption(const std::string& text) {
                  IntegerOption("--size", sides[1], kMinSide, kMaxSide));
 }
 
+// The words of --view: the chart's views, numbered from 1.
+std::vector<std::string> ViewWords() {
+    std::vector<std::string> words;
+    for (size_t view = 1; view <= kChartViews.size(); ++view)
+        words.push_back(std::to_string(view));
+    return words;
+}
+
 bool IsPlotCommand(int argc, char** argv) {
     return argc > 1 && std::string_view(argv[1]) == "plot";
 }
@@ -64,7 +72,6 @@ int Plot(const TPlotOptions& o, std::ostream& out, std::ostream& err) {
         throw std::runtime_error("drawing needs the graphical application object");
     TCliMessages messages(err, "plot");
     const TSequenceSet set = LoadSequences(o.From, messages);
-    if (set.Count() == 0) throw TUsageError(o.From + ": holds no sequence to draw");
     std::vector<std::string> names;
     if (!o.Sequence.empty()) names.push_back(o.Sequence);
     const TSequence& s = *ChooseSequences(set, names).front();
@@ -107,21 +114,20 @@ std::unique_ptr<QCoreApplication> MakeCliApplication(int& argc, char** argv) {
 int RunPlotCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
         TPlotOptions o;
-        const TOptionTable options{
-            {
-                {"--from", [&](const std::string& v) { o.From = v; }},
-                {"--sequence", [&](const std::string& v) { o.Sequence = v; }},
-                {"--view",
-                 [&](const std::string& v) { o.View = IntegerOption("--view", v, 1, 4) - 1; }},
-                {"--size", [&](const std::string& v) { o.Size = SizeOption(v); }},
-                {"--out",
-                 [&](const std::string& v) {
-                     if (!IsChartImagePath(v))
-                         FailOption("--out", v, "must end in .png, .svg or .pdf");
-                     o.Out = v;
-                 }},
-            },
-            {{"--quiet", [&] { o.Quiet = true; }}}};
+        TOptionTable options{{
+                                 {"--from", [&](const std::string& v) { o.From = v; }},
+                                 {"--sequence", [&](const std::string& v) { o.Sequence = v; }},
+                                 {"--size", [&](const std::string& v) { o.Size = SizeOption(v); }},
+                                 {"--out",
+                                  [&](const std::string& v) {
+                                      if (!IsChartImagePath(v))
+                                          FailOption("--out", v, "must end in .png, .svg or .pdf");
+                                      o.Out = v;
+                                  }},
+                             },
+                             {{"--quiet", [&] { o.Quiet = true; }}}};
+        options.AddChoice("--view", ViewWords(),
+                          [&](const std::string& v) { o.View = std::stoi(v) - 1; });
         std::vector<std::string> positional;
         if (!ScanArguments(args, options, "plot", positional)) {
             out << kPlotHelp;

@@ -66,11 +66,11 @@ int WriteImage(const TReciprocalOptions& o, const TSequence& reciprocal, const T
 
 int AddToSet(const TReciprocalOptions& o, const TSequence& source,
              std::unique_ptr<TSequence> reciprocal, TCliMessages& messages, const TReport& report) {
-    TSequenceSet set = OpenOrStartSet(o.To, messages);
+    TSequenceSet set = OpenOrStartSet("--to", o.To, messages);
     const std::string name = reciprocal->Title();
     if (!set.Add(std::move(reciprocal), name))
         throw TUsageError("--to " + o.To + ": " + NoNameLeftFor(name));
-    if (!SaveSetFolder(set, o.To, messages)) return kExitFailure;
+    if (!SaveSetFolder(set, "--to", o.To, messages)) return kExitFailure;
     report.Line(AddedLine(set, "reciprocal of " + source.Title()));
     report.Line("Saved: " + o.To + " (" + CountOf(set.Count(), "sequence") + ")");
     return kExitOk;

@@ -8,6 +8,10 @@ TSequenceSet LoadSequences(const std::filesystem::path& path, TCliMessages& mess
     messages.SetSubject(path.string());
     if (std::filesystem::is_directory(path, error)) {
         if (!OpenSet(set, path, messages)) throw TAlreadyShown();
+        if (set.Count() == 0)
+            throw TUsageError(path.string() +
+                              ": holds no sequence (a set folder holds one .sqx image per "
+                              "sequence)");
         return set;
     }
     if (!std::filesystem::exists(path, error))
@@ -33,11 +37,32 @@ std::vector<const TSequence*> ChooseSequences(const TSequenceSet& set,
     return chosen;
 }
 
-TSequenceSet OpenOrStartSet(const std::string& folder, TCliMessages& messages) {
+namespace {
+
+// Something other than a folder where one is to be written is a bad
+// argument, found before anything is written.
+void CheckFolderPlace(const std::string& option, const std::filesystem::path& folder) {
+    std::error_code error;
+    if (std::filesystem::exists(folder, error) && !std::filesystem::is_directory(folder, error))
+        FailOption(option, folder.string(), "is a file; give a folder (made when missing)");
+}
+
+} // namespace
+
+void MakeTargetFolder(const std::string& option, const std::filesystem::path& folder) {
+    CheckFolderPlace(option, folder);
+    std::error_code error;
+    if (!std::filesystem::create_directories(folder, error) && error)
+        throw TWriteFailed("cannot create the folder " + folder.string() + ": " + error.message());
+}
+
+TSequenceSet OpenOrStartSet(const std::string& option, const std::string& folder,
+                            TCliMessages& messages) {
     TSequenceSet set;
     std::error_code error;
     messages.SetSubject(folder);
     if (!std::filesystem::is_directory(folder, error)) {
+        CheckFolderPlace(option, folder);
         set.Directory = folder;
         return set;
     }
@@ -45,10 +70,9 @@ TSequenceSet OpenOrStartSet(const std::string& folder, TCliMessages& messages) {
     return set;
 }
 
-bool SaveSetFolder(TSequenceSet& set, const std::string& folder, TCliMessages& messages) {
-    std::error_code error;
-    if (!std::filesystem::create_directories(set.Directory, error) && error)
-        throw TUsageError("cannot create " + folder + ": " + error.message());
+bool SaveSetFolder(TSequenceSet& set, const std::string& option, const std::string& folder,
+                   TCliMessages& messages) {
+    MakeTargetFolder(option, set.Directory);
     messages.SetSubject(folder);
     return SaveSet(set, messages).IsOk();
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 // Loads what a command reads its sequences from: a set folder, or one
-// sequence file of any kind the set can import. Throws TAlreadyShown when
-// the core reported the problem, TUsageError otherwise.
+// sequence file of any kind the set can import; never an empty set. Throws
+// TAlreadyShown when the core reported the problem, TUsageError otherwise.
 TSequenceSet LoadSequences(const std::filesystem::path& path, TCliMessages& messages);
 
 // The sequences named, in the order named (all of the set's, in set order,
@@ -17,10 +17,18 @@ TSequenceSet LoadSequences(const std::filesystem::path& path, TCliMessages& mess
 std::vector<const TSequence*> ChooseSequences(const TSequenceSet& set,
                                               const std::vector<std::string>& names);
 
-// The set of sequences in folder, or an empty set to be saved there when the
-// folder does not exist yet. Throws TAlreadyShown when it cannot be read.
-TSequenceSet OpenOrStartSet(const std::string& folder, TCliMessages& messages);
+// Makes the folder a command writes into (given with option) when missing.
+// Throws TUsageError when something else is in its place, TWriteFailed
+// when it cannot be made.
+void MakeTargetFolder(const std::string& option, const std::filesystem::path& folder);
+
+// The set of sequences in folder (given with option), or an empty set to be
+// saved there when the folder does not exist yet. Throws TAlreadyShown when
+// it cannot be read, TUsageError when a file is in its place.
+TSequenceSet OpenOrStartSet(const std::string& option, const std::string& folder,
+                            TCliMessages& messages);
 
 // Saves the set into its folder, made when missing; false when it could not
-// be written (told). Throws TUsageError when the folder cannot be made.
-bool SaveSetFolder(TSequenceSet& set, const std::string& folder, TCliMessages& messages);
+// be written (told). Throws as MakeTargetFolder.
+bool SaveSetFolder(TSequenceSet& set, const std::string& option, const std::string& folder,
+                   TCliMessages& messages);

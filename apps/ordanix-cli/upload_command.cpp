@@ -26,8 +26,9 @@ the dialogue are printed on stdout, the confirmations asked on the terminal.
                    as the one vortan-sim prints, or usb
   --from PATH      a set folder or one sequence file (.sqx .txt .seq .ohm .shm)
   --sequence NAME  upload this sequence (repeatable, in this order; default all)
-  --yes            answer OK to every confirmation (typed answers: Enter or y
-                   for OK, c for Cancel)
+  --yes            answer OK to every confirmation: connect the instrument
+                   and select its upload menu before starting (typed
+                   answers: Enter or y for OK, c for Cancel)
   --stall SECONDS  stop a transfer that has heard nothing for this long (60);
                    waiting for a USB converter and waking the instrument
                    end after at most as long
@@ -47,10 +48,8 @@ struct TUploadOptions {
 
 TUploadOptions ParseUpload(const std::vector<std::string>& args, bool& help) {
     TUploadOptions o;
-    const TOptionTable options{
+    TOptionTable options{
         {
-            {"--family",
-             [&](const std::string& v) { o.Family = IntegerOption("--family", v, 1, 2); }},
             {"--port", [&](const std::string& v) { o.Port = v; }},
             {"--from", [&](const std::string& v) { o.From = v; }},
             {"--sequence", [&](const std::string& v) { o.Sequences.push_back(v); }},
@@ -58,6 +57,9 @@ TUploadOptions ParseUpload(const std::vector<std::string>& args, bool& help) {
              [&](const std::string& v) { o.StallSeconds = IntegerOption("--stall", v, 1, 3600); }},
         },
         {{"--yes", [&] { o.Yes = true; }}}};
+    options.AddChoice("--family",
+                      {std::to_string(kSingleChannelFamily), std::to_string(kMultiChannelFamily)},
+                      [&](const std::string& v) { o.Family = std::stoi(v); });
     std::vector<std::string> positional;
     help = !ScanArguments(args, options, "upload", positional);
     if (help) return o;

@@ -1,5 +1,7 @@
 #include "comm/port_com.h"
 
+#include "comm/dialogue_texts.h"
+
 #include <algorithm>
 
 namespace {
@@ -58,7 +60,7 @@ int32_t TPortCOM::OpenPort(int32_t portNumber, int32_t baudRate, int32_t byteDel
     Set(cpBaudRate, baudRate);
     const std::string name = portName_.empty() ? "COM " + std::to_string(portNumber) : portName_;
     const std::string text = "Connect Serial link < " + name +
-                             " > between computer and VORTAN or TAMSA click <OK Button>";
+                             " > between computer and VORTAN or TAMSA" + kClickOkButton;
     if (Host().Messages &&
         Host().Messages->Ask(text, "Communication", {TMessageButton::Ok, TMessageButton::Cancel},
                              TMessageButton::Ok, TMessageIcon::Information) != TMessageButton::Ok) {

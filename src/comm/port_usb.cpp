@@ -1,5 +1,7 @@
 #include "comm/port_usb.h"
 
+#include "comm/dialogue_texts.h"
+
 #include <algorithm>
 
 namespace {
@@ -16,8 +18,9 @@ constexpr int kDeviceRetryMs = 1000; // a converter just plugged in needs a mome
 // delivering the window's events in between.
 constexpr int kReadSliceMs = 20;
 
-const char* const kConnectText =
+constexpr const char* kConnectText =
     "Connect USB link between computer and VORTAN or TAMSA click <OK Button>";
+static_assert(std::string_view(kConnectText).ends_with(kClickOkButton));
 const char* const kNoConverter = "No USB serial converter found";
 
 // A count that a failed call did not deliver counts as nothing.

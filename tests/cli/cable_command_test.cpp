@@ -47,7 +47,8 @@ TEST_F(CableCommand, WritesTheCableSetThatInfoShowsAndGenerateUses) {
                           "  S1: nodes 1-24, spacing 5\n"
                           "  S2: nodes 25-48, spacing 5, reversible\n");
 
-    const std::vector<std::string> array = {"--array", "dd", "--spacing", "5", "--levels", "1-3"};
+    const std::vector<std::string> array = {"--array",  "dd",  "--spacing", "5",
+                                            "--levels", "1-3", "--out",     "-"};
     std::vector<std::string> fromFile = {"generate", "--cable", Path("Line.cbl")};
     std::vector<std::string> fromSegments = {"generate", "--segment", "S1:1-24:5", "--segment",
                                              "S2:25-48:5:rev"};

@@ -98,6 +98,63 @@ TEST(CompletionWords, OfferEachOptionOfACommandAndTheHelpDocumentsIt) {
     }
 }
 
+// The fixed words of an option, as the shell asks for them.
+std::vector<std::string> ValueWords(const std::string& command, const std::string& option) {
+    const TRun words = Cli({command, "--completion-words", option});
+    EXPECT_EQ(words.Status, kExitOk) << words.Err;
+    return Lines(words.Out);
+}
+
+// An option that takes one of a few words offers them instead of files.
+TEST(CompletionWords, OfferTheWordsOfAnOptionOfFixedValues) {
+    const struct {
+        const char* Command;
+        const char* Option;
+        std::vector<std::string> Words;
+    } cases[] = {
+        {"generate", "--array", {"dd", "pd", "pp", "wenner", "ws"}},
+        {"generate", "--time", {"2000", "1000", "500", "250"}},
+        {"generate", "--reciprocal", {"add", "only"}},
+        {"generate", "--separator", {"comma", "space", "tab"}},
+        {"export", "--separator", {"comma", "space", "tab"}},
+        {"export", "--format", {"spreadsheet", "dexlan", "seq", "unified"}},
+        {"plot", "--view", {"1", "2", "3", "4"}},
+        {"upload", "--family", {"1", "2"}},
+        // a value of its own: a file, a number
+        {"generate", "--out", {}},
+        {"generate", "--levels", {}},
+        {"generate", "--nosuch", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Command) + " " + c.Option);
+        EXPECT_EQ(ValueWords(c.Command, c.Option), c.Words);
+    }
+}
+
+// Every word offered is one the option reads, and a word not offered is
+// refused with the words it takes: the offer and the parser share one table.
+TEST(CompletionWords, OfferedWordsAreThoseTheOptionReads) {
+    for (const std::string& command : kCommands) {
+        for (std::string option : Lines(Cli({command, "--completion-words"}).Out)) {
+            if (!option.ends_with('=')) continue;
+            option.pop_back();
+            const std::vector<std::string> words = ValueWords(command, option);
+            if (words.empty()) continue;
+            SCOPED_TRACE(command + " " + option);
+            for (const std::string& word : words) {
+                const TRun run = Cli({command, option, word});
+                EXPECT_EQ(run.Err.find(option + " " + word + ":"), std::string::npos) << run.Err;
+            }
+            const TRun wrong = Cli({command, option, "nosuchword"});
+            EXPECT_EQ(wrong.Status, kExitUsage);
+            EXPECT_NE(wrong.Err.find(option + " nosuchword: must be "), std::string::npos)
+                << wrong.Err;
+            for (const std::string& word : words)
+                EXPECT_TRUE(Mentions(wrong.Err, word)) << word << ": " << wrong.Err;
+        }
+    }
+}
+
 TEST(CompletionWords, OfferNothingForAnUnknownCommand) {
     const TRun run = Cli({"nosuch", "--completion-words"});
     EXPECT_EQ(run.Status, kExitUsage);

@@ -5,10 +5,10 @@
 #include "model/sequence.h"
 #include "model/texts.h"
 #include "support/file_contents.h"
+#include "support/program_run.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -18,7 +18,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <tuple>
 #include <unistd.h>
 #include <vector>
@@ -124,6 +123,12 @@ TEST_F(GenerateCommand, HelpTextsDocumentEveryOption) {
           "--qmax",       "--ip",    "--vmn",   "--area",      "--line",   "--roll-along",
           "--move-along", "--x",     "--out",   "--sqx"})
         EXPECT_NE(out_.str().find(std::string(option) + " "), std::string::npos) << option;
+    // the unit of the levels, and the window's count of the same levels
+    EXPECT_NE(out_.str().find("counts its levels in electrode spacings a"), std::string::npos);
+    EXPECT_NE(out_.str().find("2, 3, 4 of D3 = 3a are --levels\n                        "
+                              ".../6,9,12"),
+              std::string::npos)
+        << out_.str();
 }
 
 TEST_F(GenerateCommand, UnknownCommandIsRefused) {
@@ -283,12 +288,12 @@ TEST_F(GenerateCommand, WritesElectrodesThenQuadripolesAndTheImage) {
 }
 
 TEST_F(GenerateCommand, CableFileGivesTheSameSequenceAsItsSegments) {
-    ASSERT_EQ(Run(Generate({})), kExitOk) << err_.str();
+    ASSERT_EQ(Run(Generate({"--out", "-"})), kExitOk) << err_.str();
     const std::string fromSegments = out_.str();
 
     ASSERT_TRUE(WriteCableFile(Path("line.cbl"), TwoSegmentCable(5)).IsOk());
     ASSERT_EQ(Run({"generate", "--cable", Path("line.cbl"), "--array", "dd", "--spacing", "5",
-                   "--levels", "1-3"}),
+                   "--levels", "1-3", "--out", "-"}),
               kExitOk)
         << err_.str();
     EXPECT_EQ(out_.str(), fromSegments);
@@ -301,7 +306,7 @@ TEST_F(GenerateCommand, CableNodesPastTheElectrodeTableAreNotCounted) {
     cable.Append(MakeSegment("S1", 1, 2100, 1));
     ASSERT_TRUE(WriteCableFile(Path("long.cbl"), cable).IsOk());
     ASSERT_EQ(Run({"generate", "--cable", Path("long.cbl"), "--array", "dd", "--spacing", "1",
-                   "--levels", "1", "--sqx", Path("long.sqx"), "--quiet"}),
+                   "--levels", "1", "--sqx", Path("long.sqx"), "--out", "-", "--quiet"}),
               kExitOk)
         << err_.str();
     EXPECT_TRUE(err_.str().starts_with("warning: segment S1 has nodes above 1999")) << err_.str();
@@ -323,7 +328,7 @@ TEST_F(GenerateCommand, SeparatorSplitsEveryLine) {
     } cases[] = {{"comma", ","}, {"space", " "}, {"tab", "\t"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        ASSERT_EQ(Run(Generate({"--separator", c.Name})), kExitOk) << err_.str();
+        ASSERT_EQ(Run(Generate({"--separator", c.Name, "--out", "-"})), kExitOk) << err_.str();
         const std::string s = c.Separator;
         const std::vector<std::string> lines = SectionLines(out_.str(), s);
         ASSERT_EQ(lines.size(), 182u);
@@ -335,12 +340,13 @@ TEST_F(GenerateCommand, SeparatorSplitsEveryLine) {
 }
 
 TEST_F(GenerateCommand, SettingsAndPlacementReachTheRecord) {
-    ASSERT_EQ(Run(Generate(
-                  {"--name", "North line",    "--time",  "500",     "--stacks", "5,3",     "--qmax",
-                   "7",      "--ip",          "--vmn",   "9",       "--area",   "1.5",     "--line",
-                   "-2",     "--xyz",         "10,20,3", "--first", "5",        "--count", "10",
-                   "--sqx",  Path("line.sqx")})),
-              kExitOk)
+    ASSERT_EQ(
+        Run(Generate(
+            {"--name", "North line",     "--time",  "500",     "--stacks", "5,3",     "--qmax",
+             "7",      "--ip",           "--vmn",   "9",       "--area",   "1.5",     "--line",
+             "-2",     "--xyz",          "10,20,3", "--first", "5",        "--count", "10",
+             "--sqx",  Path("line.sqx"), "--out",   "-"})),
+        kExitOk)
         << err_.str();
     auto s = ReadSqx(Path("line.sqx"));
     EXPECT_EQ(s->Title(), "North line");
@@ -389,20 +395,31 @@ TEST_F(GenerateCommand, OutAndSqxNamingOneFileAreRefused) {
     }
 }
 
-// With the text on standard output, the report of the image goes to stderr.
-TEST_F(GenerateCommand, ReportsEachFileWrittenUnlessQuiet) {
+// The text goes where --out says, standard output only for "-"; then the
+// lines saying what was written go to stderr.
+TEST_F(GenerateCommand, WritesTheTextOnlyWhereOutSaysAndReportsEachFileUnlessQuiet) {
+    const std::string image = " (NoName: 48 electrodes, 132 quadripoles)\n";
     const struct {
         const char* Name;
         std::vector<std::string> Extra;
         bool TextOnStdout;
         std::string Reported;
     } cases[] = {
-        {"image only",
-         {"--sqx", Path("a.sqx")},
+        {"image only", {"--sqx", Path("a.sqx")}, false, "Written: " + Path("a.sqx") + image},
+        {"image only, quiet", {"--sqx", Path("b.sqx"), "--quiet"}, false, ""},
+        {"both files, quiet",
+         {"--sqx", Path("c.sqx"), "--out", Path("c.txt"), "--quiet"},
+         false,
+         ""},
+        {"text on stdout", {"--out", "-"}, true, ""},
+        {"text on stdout and image",
+         {"--out", "-", "--sqx", Path("d.sqx")},
          true,
-         "Written: " + Path("a.sqx") + " (NoName: 48 electrodes, 132 quadripoles)\n"},
-        {"quiet", {"--sqx", Path("b.sqx"), "--out", Path("b.txt"), "--quiet"}, false, ""},
-        {"quiet, text on stdout", {"--sqx", Path("c.sqx"), "--quiet"}, true, ""},
+         "Written: " + Path("d.sqx") + image},
+        {"text on stdout and image, quiet",
+         {"--sqx", Path("e.sqx"), "--out", "-", "--quiet"},
+         true,
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -415,6 +432,12 @@ TEST_F(GenerateCommand, ReportsEachFileWrittenUnlessQuiet) {
             EXPECT_EQ(err_.str(), "");
         }
     }
+    EXPECT_FALSE(fs::exists("-"));
+}
+
+TEST_F(GenerateCommand, NeedsSomewhereToWriteTheSequence) {
+    EXPECT_EQ(Run(Generate({})), kExitUsage);
+    ExpectOneErrorLineNaming("--out FILE.txt (--out - for standard output), --sqx FILE.sqx");
 }
 
 TEST_F(GenerateCommand, SpacingOffTheNodesIsWarnedAboutWithWhereElectrodesFall) {
@@ -436,7 +459,7 @@ TEST_F(GenerateCommand, SpacingOffTheNodesIsWarnedAboutWithWhereElectrodesFall) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Spacing);
         ASSERT_EQ(
-            Run(Generate({"--spacing", c.Spacing, "--levels", "1", "--quiet"},
+            Run(Generate({"--spacing", c.Spacing, "--levels", "1", "--out", "-", "--quiet"},
                          {"--segment", "S1:1-24:5", "--segment", "S2:25-48:5", "--array", "dd"})),
             kExitOk)
             << err_.str();
@@ -596,34 +619,25 @@ TEST_F(GenerateCommand, MoveAlongPlacesTheCableAtX) {
 // ---------------------------------------------------------------------------
 // The program as a process
 
-int RunProcess(const std::string& arguments, const fs::path& dir) {
-    const std::string command = std::string("'") + ORDANIX_CLI_PATH + "' " + arguments + " >'" +
-                                (dir / "stdout").string() + "' 2>'" + (dir / "stderr").string() +
-                                "'";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST_F(GenerateCommand, ProcessExitsWithTwoAndWritesNothingOnABadArgument) {
-    EXPECT_EQ(RunProcess("generate --segment S1:1-48:5 --array xx --spacing 5 --levels 1 --out '" +
-                             Path("line.txt") + "'",
-                         dir_),
-              kExitUsage);
-    EXPECT_EQ(ReadText(dir_ / "stdout"), "");
-    const std::string err = ReadText(dir_ / "stderr");
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_NE(err.find("--array"), std::string::npos) << err;
+    const TProgramRun run =
+        RunProgram(ORDANIX_CLI_PATH,
+                   {"generate", "--segment", "S1:1-48:5", "--array", "xx", "--spacing", "5",
+                    "--levels", "1", "--out", Path("line.txt")},
+                   dir_);
+    EXPECT_EQ(run.Status, kExitUsage);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+    EXPECT_NE(run.Err.find("--array"), std::string::npos) << run.Err;
     EXPECT_FALSE(fs::exists(Path("line.txt")));
 }
 
 TEST_F(GenerateCommand, ProcessWritesTheTextToStandardOutput) {
-    ASSERT_EQ(Run(Generate({})), kExitOk);
-    EXPECT_EQ(RunProcess("generate --segment S1:1-24:5 --segment S2:25-48:5 --array dd "
-                         "--spacing 5 --levels 1-3",
-                         dir_),
-              kExitOk);
-    EXPECT_EQ(ReadText(dir_ / "stderr"), "");
-    EXPECT_EQ(ReadText(dir_ / "stdout"), out_.str());
+    ASSERT_EQ(Run(Generate({"--out", "-"})), kExitOk);
+    const TProgramRun run = RunProgram(ORDANIX_CLI_PATH, Generate({"--out", "-"}), dir_);
+    EXPECT_EQ(run.Status, kExitOk);
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Out, out_.str());
 }
 
 } // namespace

@@ -65,10 +65,17 @@ TEST_F(LinkCommands, UploadStoresInAMultiChannelInstrument) {
         << out_.str() << err_.str();
     EXPECT_TRUE(Printed("North correctly loaded  On Memory 1")) << out_.str();
     EXPECT_EQ(ReceivedImages(sim, 1).size(), 1u);
-    // A port given by its path is named by it, not as "COM 1".
+    // A port given by its path is named by it, not as "COM 1"; the questions
+    // say what the user of --yes does, not which button of a window to press.
     EXPECT_TRUE(Printed("Connect Serial link < " + sim.Path() +
-                        " > between computer and VORTAN or TAMSA click <OK Button>"))
+                        " > between computer and VORTAN or TAMSA (with --yes, before starting "
+                        "the command)"))
         << out_.str();
+    EXPECT_TRUE(Printed("Select VORTAN menu to upload sequence (with --yes, before starting the "
+                        "command)"))
+        << out_.str();
+    for (const char* button : {"OK Button", "< OK >"})
+        EXPECT_EQ(out_.str().find(button), std::string::npos) << out_.str();
 }
 
 TEST_F(LinkCommands, UploadToASingleChannelInstrumentKeepsItsImageInTheDataFolder) {
@@ -281,8 +288,8 @@ TEST_F(LinkCommands, NoUsbConverterEndsTheCommandAfterTheStallTime) {
         SCOPED_TRACE(args[0] + " " + args[2]);
         EXPECT_EQ(Run(args), kExitFailure);
         const std::string out = out_.str();
-        const std::string connect =
-            "Connect USB link between computer and VORTAN or TAMSA click <OK Button>\n";
+        const std::string connect = "Connect USB link between computer and VORTAN or TAMSA "
+                                    "(with --yes, before starting the command)\n";
         EXPECT_EQ(out.find(connect), out.rfind(connect)) << "asked once: " << out;
         EXPECT_TRUE(Printed("No USB serial converter found")) << out;
     }
@@ -311,7 +318,7 @@ TEST(TerminalConfirmation, TypedAnswersAreUnderstoodOrAskedAgain) {
         TMessageButton answer;
         const char* printed;
     };
-    const char* const question = "Select VORTAN menu to upload sequence and press < OK >\n";
+    const char* const question = "Select VORTAN menu to upload sequence, then press Enter\n";
     const char* const prompt = "[Enter or y = OK, c = Cancel] ";
     const TCase cases[] = {
         {"\n", TMessageButton::Ok, ""},
@@ -328,9 +335,8 @@ TEST(TerminalConfirmation, TypedAnswersAreUnderstoodOrAskedAgain) {
         std::istringstream in(c.typed);
         std::ostringstream out;
         TTerminalMessages messages(out, in, false);
-        EXPECT_EQ(messages.Ask("Select VORTAN menu to upload sequence and press < OK >", "",
-                               {TMessageButton::Ok, TMessageButton::Cancel}, TMessageButton::Ok,
-                               TMessageIcon::Information),
+        EXPECT_EQ(messages.Ask(kSelectVortanMenu, "", {TMessageButton::Ok, TMessageButton::Cancel},
+                               TMessageButton::Ok, TMessageIcon::Information),
                   c.answer);
         EXPECT_EQ(out.str(), std::string(question) + prompt + c.printed);
     }

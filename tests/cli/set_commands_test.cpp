@@ -191,8 +191,8 @@ TEST_F(SetCommands, InfoDescribesEachKindOfPath) {
         // a legacy file saved without a name is named after the file
         {"north.seq", {"north\n", " 48 (first 1, last 48)\n", " 132\n"}, 1},
         {"set",
-         {"North\n", " 132\n", "West.v2\n", "Pole dipole\n", "a = 5, D2 = 10\n", " 1-3 / 1-2\n",
-          " 24 (first 1, last 24)\n", " 104\n"},
+         {"North\n", " 132\n", "West.v2\n", "Pole dipole\n", "a = 5, D2 = 10\n",
+          " 1-3 / 1-2 (in electrode spacings a)\n", " 24 (first 1, last 24)\n", " 104\n"},
          2},
         {"line.cbl",
          {"Line\n", "S1: nodes 1-24, spacing 2.5\n", "S2: nodes 25-48, spacing 2.5, reversible\n"},
@@ -209,6 +209,33 @@ TEST_F(SetCommands, InfoDescribesEachKindOfPath) {
              at = out.find("quadripoles:", at + 1))
             ++described;
         EXPECT_EQ(described, size_t(c.Sequences)) << out;
+    }
+}
+
+// generate's --levels count in electrode spacings a for every length; the
+// window's lists count a longer length's levels in its own dipole lengths
+// ("2, 3, 4" of D3 = 3a are levels 6, 9 and 12): info gives both.
+TEST_F(SetCommands, InfoGivesTheLevelsAsGenerateTakesThemAndAsTheWindowListsThem) {
+    const struct {
+        std::vector<std::string> Lengths; // --spacing, --levels
+        std::string Levels;               // info's lines
+    } cases[] = {
+        {{"5", "1-3"}, "  levels:      1-3\n  electrodes:"},
+        {{"5,10,15", "1-6/2-8/6,9,12"},
+         "  levels:      1-6 / 2-8 / 6,9,12 (in electrode spacings a)\n"
+         "               a 1-6; D2 1-4; D3 2,3,4 in dipole lengths, as the window lists them\n"},
+        {{"5,10", "1,3/1-3,5"},
+         "  levels:      1,3 / 1-3,5 (in electrode spacings a)\n"
+         "               a 1,3; D2 1/2-3/2,5/2 in dipole lengths, as the window lists them\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Lengths[1]);
+        ASSERT_EQ(Run({"generate", "--segment", "S1:1-48:5", "--array", "dd", "--spacing",
+                       c.Lengths[0], "--levels", c.Lengths[1], "--sqx", Path("levels.sqx")}),
+                  kExitOk)
+            << err_.str();
+        ASSERT_EQ(Run({"info", Path("levels.sqx")}), kExitOk) << err_.str();
+        EXPECT_NE(out_.str().find(c.Levels), std::string::npos) << out_.str();
     }
 }
 
@@ -608,6 +635,52 @@ TEST_F(SetCommands, ReadersRefuseWhatTheyCannotReadWithExitTwoAndStoreNothing) {
         }
         EXPECT_EQ(Changed(before, Snapshot(Path("set"))), std::set<std::string>{});
         EXPECT_FALSE(fs::exists(Path("new")));
+    }
+}
+
+// The folder a command writes into: a file in its place is a bad argument,
+// named with the problem (2); a folder that cannot be made is a failed write
+// (1). Either way nothing is written.
+TEST_F(SetCommands, TargetFolderThatIsAFileOrCannotBeMadeSaysSoWithItsExitStatus) {
+    const struct {
+        const char* Option;
+        std::vector<std::string> Args; // the target folder follows
+    } commands[] = {
+        {"--set", {"import", "@north.sqx", "--set"}},
+        {"--to", {"reciprocal", "--from", "@north.sqx", "--to"}},
+        {"--to", {"export", "--format", "unified", "--from", "@north.sqx", "--to"}},
+    };
+    const struct {
+        const char* Name;
+        const char* Target;
+        int Status;
+        std::string Error; // after "ordanix-cli COMMAND: "
+    } targets[] = {
+        {"a file in its place", "north.txt", kExitUsage,
+         " " + Path("north.txt") + ": is a file; give a folder (made when missing)"},
+        {"below a file", "north.txt/set", kExitFailure,
+         "cannot create the folder " + Path("north.txt/set") + ": "},
+    };
+    ASSERT_EQ(Run({"import", "--help"}), kExitOk);
+    EXPECT_NE(out_.str().find("Exit status: 0 done, 1 the set could not be written, 2 a bad "
+                              "argument"),
+              std::string::npos)
+        << out_.str();
+    const TFiles before = Snapshot(Path(""));
+    for (const auto& command : commands) {
+        for (const auto& target : targets) {
+            SCOPED_TRACE(command.Args[0] + ", " + target.Name);
+            std::vector<std::string> args = Expand(command.Args);
+            args.push_back(Path(target.Target));
+            EXPECT_EQ(Run(args), target.Status);
+            const std::string error =
+                (target.Status == kExitUsage ? command.Option : "") + target.Error;
+            EXPECT_TRUE(err_.str().starts_with("ordanix-cli " + command.Args[0] + ": " + error))
+                << err_.str() << "\nnot\n"
+                << error;
+            ExpectOneErrorLineNaming(target.Target);
+            EXPECT_EQ(Changed(before, Snapshot(Path(""))), std::set<std::string>{});
+        }
     }
 }
 
