@@ -27,8 +27,8 @@ mkdir "$folder/work" "$folder/home" "$folder/runtime"
 chmod 700 "$folder/runtime"
 
 # ./run.sh of the folder: PROGRAM=PATH pairs as a case. The limits only stop
-# a program that hangs: the longest, the README's design, takes some seconds, and the
-# test stops the simulator itself.
+# a program that hangs: the longest, the README's design, takes some seconds,
+# and the test stops the simulator itself.
 {
     echo '#!/bin/bash'
     echo 'limit=300'
