@@ -1,15 +1,16 @@
 # `cpack -G DEB` in the build folder makes the Debian package of the programs.
-set(CPACK_PACKAGE_NAME "ordanix")
+set(CPACK_PACKAGE_NAME "${ORDANIX_PACKAGE_NAME}")
 set(CPACK_PACKAGE_VENDOR "Kelm Instruments")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "sequence maker and optimizer for multi-electrode resistivity and IP meters")
+# Lines as the package shows them: Debian asks for 80 characters at most.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Ordanix II builds measurement sequences (quadripoles on a cable set laid \
-along a survey line), keeps them in sets, exports them and uploads them to \
-the instrument over a serial port, a modem or the USB serial converter. \
-Braidor groups the quadripoles of a text sequence into injections for a \
-multi-channel receiver. Also included: ordanix-cli (the same work from the \
-command line), linkprobe (which ports and converters can be opened) and \
+    "Ordanix II builds measurement sequences (quadripoles on a cable set laid
+along a survey line), keeps them in sets, exports them and uploads them to
+the instrument over a serial port, a modem or the USB serial converter.
+Braidor groups the quadripoles of a text sequence into injections for a
+multi-channel receiver. Also included: ordanix-cli (the same work from the
+command line), linkprobe (which ports and converters can be opened) and
 vortan-sim (a simulated instrument on a pseudo-terminal).")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)

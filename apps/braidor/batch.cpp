@@ -1,5 +1,6 @@
 #include "batch.h"
 
+#include "common/window_options_help.h"
 #include "optimizer/field_time_statistics.h"
 #include "optimizer/load_sequence.h"
 #include "optimizer/optimize_sequence.h"
@@ -11,16 +12,18 @@
 #include <optional>
 #include <ostream>
 
-const char* const kBraidorHelp =
-    R"(Usage: braidor [QT-OPTIONS]    open the window (Qt's own, e.g. -style fusion)
+const std::string kBraidorHelp =
+    R"(Usage: braidor [WINDOW-OPTIONS]
        braidor --batch INPUT.txt [--channels N] [--sort] [--no-dummy] [--rest K]
                        [--json]
        braidor --version
 
 Regroups the quadripoles of a text sequence file into injections for a
 multi-channel receiver and writes, beside the input, the optimized sequence
-"Kor-INPUT.txt" and the terminal-wiring file "LineKor-INPUT.txt".
+"Kor-INPUT.txt" and the terminal-wiring file "LineKor-INPUT.txt": in the
+window, or without one with --batch.
 
+Batch options:
   --channels N   channels of the receiver, 2 to 10 (10)
   --sort         sort the quadripoles before grouping them
   --no-dummy     never insert dummy quadripoles
@@ -37,8 +40,12 @@ the file's description block, under the default model: 0.5 s per injection
 plus, per stack, Time x 2 (Rho) or Time x 4 (Rho and Ip). A file without those
 lines gets no figure.
 
-Exit status: 0 finished, 1 "Input file error", 2 "File Already Optimized, or
-not optimizable", 3 an output file could not be written, 64 a bad argument.
+Window options, Qt's own, first on the command line:
+)" + std::string(kWindowOptionsHelp) +
+    R"(
+Exit status of --batch: 0 finished, 1 "Input file error", 2 "File Already
+Optimized, or not optimizable", 3 an output file could not be written, 64 a
+bad argument.
 )";
 
 namespace {

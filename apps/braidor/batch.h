@@ -21,4 +21,4 @@ int RunBraidorBatch(const std::vector<std::string>& args, std::ostream& out, std
 // the batch's all start with two.
 bool IsWindowCommandLine(const std::vector<std::string>& args);
 
-extern const char* const kBraidorHelp;
+extern const std::string kBraidorHelp;

@@ -1,23 +1,25 @@
 #include "comm/data_folder.h"
 #include "common/version.h"
+#include "common/window_options_help.h"
 #include "shell/main_frm.h"
 #include "window_arguments.h"
 
 #include <QApplication>
 #include <iostream>
+#include <string>
 #include <string_view>
 
 namespace {
 
-const char* const kHelp = R"(Usage: ordanix2 [FILE]
+const std::string kHelp = std::string(R"(Usage: ordanix2 [WINDOW-OPTIONS] [FILE]
        ordanix2 --version
 
 Opens the sequence maker. With FILE, the set of sequences is looked for in
-FILE's folder. Qt's own options (-style fusion, -platform xcb...) may come
-before or after FILE. Cable sets, sets of sequences and stored instrument
-images are kept in $ORDANIX_HOME when it is set, else in the user's data
-folder.
-)";
+FILE's folder. Cable sets, sets of sequences and stored instrument images
+are kept in $ORDANIX_HOME when it is set, else in the user's data folder.
+
+Window options, Qt's own, before or after FILE:
+)") + kWindowOptionsHelp;
 
 } // namespace
 

@@ -32,6 +32,17 @@ enum TCommand : uint8_t {
     kStore = 172,
 };
 
+// A number the program waits for, then the text that follows it, in one
+// allocation: a vector grown from empty makes GCC 12 at -O3 report writes
+// past its end (GCC bugs 100366 and 106199).
+TBytes NumberAnswer(int32_t number, const std::string& text = "") {
+    TBytes answer;
+    answer.reserve(4 + text.size());
+    AppendLe32(answer, number);
+    AppendText(answer, text);
+    return answer;
+}
+
 std::string StoredName(const TBytes& image) {
     const std::size_t begin = std::min(kNameOffset, image.size());
     const std::size_t size = std::min(kNameSize, image.size() - begin);
@@ -151,10 +162,7 @@ void TMultiChannelInstrument::Prompt() {
 }
 
 void TMultiChannelInstrument::SendVersion() {
-    TBytes answer;
-    AppendLe32(answer, options_.VersionWord);
-    AppendText(answer, kPrompt);
-    line_.Write(answer);
+    line_.Write(NumberAnswer(options_.VersionWord, kPrompt));
 }
 
 int32_t TMultiChannelInstrument::ReadNumber() {
@@ -164,14 +172,11 @@ int32_t TMultiChannelInstrument::ReadNumber() {
 void TMultiChannelInstrument::Store() {
     const int place = options_.Faults.MemoryFull ? TSimMemory::kFull : memory_.FreePlace();
     journal_.Note("memory " + std::to_string(place));
-    TBytes answer;
-    AppendLe32(answer, place);
     if (place == TSimMemory::kFull) {
-        AppendText(answer, kPrompt);
-        line_.Write(answer);
+        line_.Write(NumberAnswer(place, kPrompt));
         return;
     }
-    line_.Write(answer);
+    line_.Write(NumberAnswer(place));
     const int blockCount = options_.VersionWord >= kFirstVersionWithExtraBlock ? 4 : 3;
     TBytes image;
     for (int i = 0; i < blockCount; ++i) {

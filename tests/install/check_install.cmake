@@ -2,9 +2,10 @@
 # the real system) and checks what a desktop user gets: the five programs and
 # nothing made only for development, a menu entry per window whose program,
 # icon and file type are installed with it, the USB converter's udev rule,
-# a manual page for each command-line program that `man` can show, and
-# ordanix-cli's bash completion.
-# Needs -DBUILD_DIR, -DWORK_DIR and -DUDEV_DIR (the rule's folder, as installed).
+# a manual page for each program that `man` can show, ordanix-cli's bash
+# completion, and the copyright and changelog Debian asks of a package.
+# Needs -DBUILD_DIR, -DWORK_DIR, -DUDEV_DIR (the rule's folder, as installed),
+# -DPACKAGE (the package's name) and -DVERSION (the project's version).
 cmake_minimum_required(VERSION 3.25)
 
 set(programs ordanix2 braidor ordanix-cli linkprobe vortan-sim)
@@ -12,9 +13,10 @@ set(applications usr/share/applications)
 set(icons usr/share/icons/hicolor/scalable/apps)
 set(mime_packages usr/share/mime/packages)
 set(man_pages usr/share/man/man1)
-set(man_programs ordanix-cli braidor vortan-sim linkprobe)
+set(man_programs ordanix2 ordanix-cli braidor vortan-sim linkprobe)
 set(completion usr/share/bash-completion/completions/ordanix-cli)
 set(udev_rule ${UDEV_DIR}/60-ordanix-usb-serial.rules)
+set(documents usr/share/doc/${PACKAGE})
 
 function(fail text)
     message(FATAL_ERROR "${text}")
@@ -34,7 +36,8 @@ file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE "${WORK_DIR}" "${WOR
 set(expected_programs ${programs})
 list(TRANSFORM expected_programs PREPEND usr/bin/)
 foreach(file IN LISTS installed)
-    if(file IN_LIST expected_programs OR file STREQUAL udev_rule OR file STREQUAL completion)
+    if(file IN_LIST expected_programs OR file STREQUAL udev_rule OR file STREQUAL completion
+       OR file MATCHES "^${documents}/(copyright|changelog\\.gz)$")
         continue()
     endif()
     if(NOT file MATCHES "^(${applications}/[^/]+\\.desktop|${icons}/[^/]+\\.svg|${mime_packages}/[^/]+\\.xml|${man_pages}/[^/]+\\.1\\.gz)$")
@@ -107,7 +110,36 @@ foreach(window ordanix2 braidor)
     endif()
 endforeach()
 
+# Compressed as Debian does it, gzip -9n: no file name and no time stamp in
+# the header, so that two builds give the same bytes.
+function(check_debian_gzip file)
+    file(READ "${file}" header HEX LIMIT 8)
+    if(NOT header STREQUAL "1f8b08000000000002")
+        string(SUBSTRING "${header}" 0 16 header)
+        if(NOT header STREQUAL "1f8b080000000000")
+            fail("${file} is not compressed with gzip -9n (header ${header})")
+        endif()
+    endif()
+endfunction()
+
 include("${CMAKE_CURRENT_LIST_DIR}/check_man_pages.cmake")
+
+# The copyright in Debian's machine-readable form, and the changelog in
+# Debian's, its newest entry this version's.
+file(READ "${WORK_DIR}/${documents}/copyright" copyright)
+if(NOT copyright MATCHES "^Format: https://www\\.debian\\.org/doc/packaging-manuals/copyright-format/1\\.0/\n"
+   OR NOT copyright MATCHES "\nFiles: \\*\nCopyright: [^\n]+\nLicense: [^\n]+\n ")
+    fail("${documents}/copyright is not in Debian's machine-readable format")
+endif()
+set(changelog "${WORK_DIR}/${documents}/changelog.gz")
+check_debian_gzip("${changelog}")
+execute_process(COMMAND gzip -dc "${changelog}" OUTPUT_VARIABLE entries RESULT_VARIABLE result)
+if(result OR NOT entries MATCHES "^${PACKAGE} \\(${VERSION}\\) [a-z]+; urgency=[a-z]+\n\n  \\* ")
+    fail("${documents}/changelog.gz does not start with an entry for ${PACKAGE} ${VERSION}")
+endif()
+if(NOT entries MATCHES "\n -- [^<\n]+ <[^>\n]+>  [A-Z][a-z][a-z], [0-9]+ [A-Z][a-z][a-z] [0-9]+ [0-9:]+ [-+][0-9]+\n")
+    fail("${documents}/changelog.gz: an entry does not end with a signature line")
+endif()
 if(NOT EXISTS "${WORK_DIR}/${completion}")
     fail("not installed: ${completion}")
 endif()

@@ -1,12 +1,14 @@
-# Part of check_install.cmake: each command-line program's manual page is
+# Part of check_install.cmake: each program's manual page is
 # installed compressed as Debian does it, and reads as `man` shows it: its
 # NAME line, its options, and for ordanix-cli a section per command holding
 # every option of that command. With man-db the page is shown by `man -l` and any
 # warning fails; without it groff formats it; with neither its text is read.
 
-# An option (or command) each page must describe. The sections of ordanix-cli's page and
-# the options each must describe are those the installed program reads.
-set(page_options braidor --rest vortan-sim --drop-byte linkprobe --window ordanix-cli generate)
+# Pairs of a page and an option (or command) it must describe; both window
+# programs describe the window's options. The sections of ordanix-cli's page
+# and the options each must describe are those the installed program reads.
+set(page_options braidor --rest braidor -style ordanix2 -qwindowgeometry vortan-sim --drop-byte
+                 linkprobe --window ordanix-cli generate)
 
 find_program(man_command man)
 find_program(groff_command groff)
@@ -39,25 +41,19 @@ foreach(program IN LISTS man_programs)
     if(NOT EXISTS "${page}")
         fail("no manual page for ${program}: ${man_pages}/${program}.1.gz")
     endif()
-    # gzip -9n: no file name and no time stamp in the header.
-    file(READ "${page}" header HEX LIMIT 8)
-    if(NOT header STREQUAL "1f8b08000000000002")
-        string(SUBSTRING "${header}" 0 16 header)
-        if(NOT header STREQUAL "1f8b080000000000")
-            fail("${page} is not compressed with gzip -9n (header ${header})")
-        endif()
-    endif()
+    check_debian_gzip("${page}")
     shown_page("${page}" text)
     if(NOT text MATCHES "NAME\n *${program} - [a-z]")
         fail("${page}: no NAME line for ${program}")
     endif()
-    list(FIND page_options ${program} at)
-    math(EXPR at "${at} + 1")
-    list(GET page_options ${at} option)
-    if(NOT text MATCHES "\n *${option}[ \n]")
-        fail("${page}: ${option} is not described")
-    endif()
 endforeach()
+while(page_options)
+    list(POP_FRONT page_options program option)
+    shown_page("${WORK_DIR}/${man_pages}/${program}.1.gz" text)
+    if(NOT text MATCHES "\n *${option}[ \n]")
+        fail("${program}(1): ${option} is not described")
+    endif()
+endwhile()
 
 # The words the installed ordanix-cli offers to bash after ARGS, without the
 # "=" of an option that takes a value.
