@@ -301,6 +301,7 @@ QWidget* TMainFrm::BuildSequenceBar() {
     ToolButton6->setObjectName("ToolButton6");
     ToolButton6->setToolTip("View this sequence");
     ToolButton6->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
+    ToolButton6->setEnabled(false); // until a sequence is shown
     bar->addWidget(ToolButton6);
     bar->addSeparator();
     const std::tuple<const char*, const char*, QLabel * TMainFrm::*> values[] = {
