@@ -1,5 +1,6 @@
 // The main window's menus, tool bars and set box. Commands whose work comes
 // with a later piece of the program are present and disabled.
+#include "common/ui/help.h"
 #include "dialogs/graph_report_frame.h"
 #include "shell/main_frm.h"
 
@@ -150,6 +151,7 @@ void TMainFrm::BuildMenus() {
     QMenu* help = menuBar()->addMenu("Help");
     help->setObjectName("Help1");
     AddCommand(help, "HelponOrdanix1", "Help on Ordanix", &TMainFrm::HelponOrdanix1Click);
+    AddHelpKey(this, [this] { HelponOrdanix1Click(); });
     AddCommand(help, "Helponarraytype1", "Help on array type", &TMainFrm::Helponarraytype1Click);
     QMenu* web = help->addMenu("Kelm instruments on the web");
     web->setObjectName("Kelminstrumentsontheweb1");
