@@ -1,3 +1,4 @@
+#include "chart/chart_key.h"
 #include "dialogs/edit_sequence_frm.h"
 #include "dialogs/graph_report_frame.h"
 #include "files/exports.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 #include <cstring>
@@ -393,6 +395,30 @@ TEST_F(SetWindow, TheChartViewRedrawsTheSelectedSequenceOrAsksForOne) {
     EXPECT_EQ(ChartPoints(*window), 12);
     EXPECT_NE(ChartPoints(*window), levelPoints);
     EXPECT_EQ(messages.shown.size(), 1u);
+}
+
+// The window's chart is short: its depth axis title still reads whole, on
+// two lines when one is too long, in every view.
+TEST_F(SetWindow, TheChartsAxisTitlesAreWholeAtTheWindowsSize) {
+    auto window = Open();
+    AddLine(*window, "One");
+    auto* chart = Find<TGraphReportFrame>(*window, "TGraphReportFrame1");
+    window->show();
+    for (int view = 0; view < 4; ++view) {
+        Find<QComboBox>(*window, "ComboBox1")->setCurrentIndex(view);
+        const fs::path picture = temp / "chart.svg";
+        ASSERT_TRUE(chart->SaveImage(picture));
+        const QString svg = QString::fromStdString(ReadText(picture));
+        QStringList texts;
+        static const QRegularExpression text(">([^<>]+)</text>");
+        for (const QRegularExpressionMatch& match : text.globalMatch(svg))
+            texts << match.captured(1).trimmed();
+        const TChartKey key = ChartKeyOf(window->Set().At(0), view);
+        for (const std::string& title : {key.XTitle, key.YTitle})
+            EXPECT_TRUE(texts.join(' ').contains(QString::fromStdString(title).toHtmlEscaped()))
+                << "view " << view << ": " << title << " in " << texts.join(" | ").toStdString();
+        EXPECT_FALSE(svg.contains(QChar(0x2026))) << "view " << view;
+    }
 }
 
 TEST_F(SetWindow, ViewThisSequenceIsReadOnlyAndTheTablesOpenOnTheShownSequence) {
