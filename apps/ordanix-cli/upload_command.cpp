@@ -2,7 +2,6 @@
 #include "cli_args.h"
 #include "cli_messages.h"
 #include "comm/data_folder.h"
-#include "comm/dialogue_texts.h"
 #include "comm/upload_dialogues.h"
 #include "link_session.h"
 #include "sequence_source.h"
@@ -85,19 +84,11 @@ std::deque<std::string> Picks(const TSequenceSet& set, const std::vector<std::st
 // The command line chooses the family with --family.
 const TFamilyChoices kOptionFamilyChoices{"--family 1", "--family 2"};
 
-// A multi-channel instrument that does not answer its wake-up may be of the
-// other family, not in its upload menu, or not on the line at all.
-std::string WakeUpHint(const TUploadOptions& o) {
-    return "The instrument on " + o.Port + " did not answer its wake-up: " +
-           InstrumentCheckHint(kMultiChannelFamily, kOptionFamilyChoices);
-}
-
 int Upload(const TUploadOptions& o, std::ostream& out, std::ostream& err) {
     TCliMessages loadMessages(err, "upload");
     TSequenceSet set = LoadSequences(o.From, loadMessages);
     const std::deque<std::string> picks = Picks(set, o.Sequences);
     TTerminalMessages messages(out, std::cin, o.Yes);
-    messages.AddHint(kUnknownBaudrate, WakeUpHint(o));
     TUnseenProgress progress;
     TTerminalLink link(o.Port, messages, progress, std::chrono::seconds(o.StallSeconds));
     TTerminalChooser chooser(out, picks);

@@ -96,7 +96,7 @@ void TCableEditor::Refresh() {
         messages_.ErrorBox(status.Error() + kLibraryLeftAlone, kCableErrorCaption);
     libraryProblem_ = libraryRead_ ? std::string() : status.Error();
     for (const TSegment& segment : library)
-        (UsedByName(segment) ? leftOut_ : available_).push_back(segment);
+        (segment.IsEmpty() || UsedByName(segment) ? leftOut_ : available_).push_back(segment);
     std::transform(available_.begin(), available_.end(), available_.begin(), AsListed);
 }
 

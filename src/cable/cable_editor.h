@@ -51,7 +51,8 @@ public:
 
     const TCable& Cable() const { return cable_; }
     // The library segments the cable set does not use by name, in file
-    // order, as their rows show them.
+    // order, as their rows show them. Empty slots (the cleared record a new
+    // library starts with) are no segments and are not listed.
     const std::vector<TSegment>& Available() const { return available_; }
     std::filesystem::path LibraryPath() const;
 
@@ -85,8 +86,8 @@ private:
     TCable cable_;
     TMessages& messages_;
     std::vector<TSegment> available_;
-    // Library records whose name the cable set uses: kept in the file when
-    // it is rewritten from the rows.
+    // Library records not listed (the cable set uses their name, or they are
+    // empty slots): kept in the file when it is rewritten from the rows.
     std::vector<TSegment> leftOut_;
     bool libraryRead_ = false;
     // Why the library could not be read, as last said; empty once read.

@@ -58,8 +58,7 @@ int32_t TPortCOM::OpenPort(int32_t portNumber, int32_t baudRate, int32_t byteDel
                        Get(cpPortNumber) == portNumber;
     if (!reuse) ConfigureOnce(portNumber, byteDelayMs);
     Set(cpBaudRate, baudRate);
-    const std::string name = portName_.empty() ? "COM " + std::to_string(portNumber) : portName_;
-    const std::string text = "Connect Serial link < " + name +
+    const std::string text = "Connect Serial link < " + ShownName() +
                              " > between computer and VORTAN or TAMSA" + kClickOkButton;
     if (Host().Messages &&
         Host().Messages->Ask(text, "Communication", {TMessageButton::Ok, TMessageButton::Cancel},
@@ -94,6 +93,12 @@ int32_t TPortCOM::OpenPort(int32_t portNumber, int32_t baudRate, int32_t byteDel
     ClearOutput();
     FlushInput();
     return State;
+}
+
+std::string TPortCOM::ShownName() const {
+    return portName_.empty()
+               ? "COM " + std::to_string(Control ? Control->Property(cpPortNumber) : 0)
+               : portName_;
 }
 
 bool TPortCOM::AwaitModemReply(const std::string& reply, std::chrono::milliseconds limit) {

@@ -44,12 +44,14 @@ public:
     int32_t GetLineSignal() override { return Get(cpLineSignal); }
     int32_t GetMaxSpeed() override { return 115200; }
     std::string GetPortKind(std::string& text) override { return text = "RS232"; }
+    // "COM n" unless the port was given as a device path, which is then what
+    // the user knows it by.
+    std::string ShownName() const override;
 
     // Sends a whole text at once; -1 when not open.
     int32_t WriteText(const std::string& text);
 
-    // How the connect message names the port: "COM n" unless the port was
-    // given as a device path, which is then what the user knows it by.
+    // The device path the port was given as, for ShownName.
     void SetPortName(std::string name) { portName_ = std::move(name); }
 
 protected:

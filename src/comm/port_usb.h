@@ -54,6 +54,7 @@ public:
     void SetLatency(int32_t milliseconds) override;
     int32_t GetMaxSpeed() override;
     std::string GetPortKind(std::string& text) override;
+    std::string ShownName() const override { return "USB"; }
 
 protected:
     void CloseLink() override { CloseDevice(); }

@@ -97,6 +97,9 @@ public:
     virtual void SetLatency(int32_t milliseconds);
     virtual int32_t GetMaxSpeed() = 0;
     virtual std::string GetPortKind(std::string& text) = 0;
+    // How the messages name the port to the user: "COM 1", the device path
+    // it was given as, "USB".
+    virtual std::string ShownName() const = 0;
 
     // n x PutByte, in order.
     void SendBytes(const uint8_t* bytes, int32_t count);

@@ -13,6 +13,13 @@ constexpr int kAnswerTimeoutMs = 5000;
 constexpr int kStoreTimeoutMs = 300000;
 constexpr int32_t kLastMemory = 12;
 
+// A multi-channel instrument that did not answer its wake-up while the port
+// stayed in use: neither a lost link nor Stop upload, but a line to check.
+class TSilentInstrument : public TPortError {
+public:
+    TSilentInstrument() : TPortError("no answer to the wake-up") {}
+};
+
 void PumpOf(TPortVirt& port) {
     if (port.Host().Pump) port.Host().Pump();
 }
@@ -82,8 +89,8 @@ std::string SendSingleChannel(const TSequence& sequence, int storedNumber,
     context.Port.SendBytes(header.data(), static_cast<int32_t>(header.size()));
     switch (GoAhead(context.Port)) {
     case -1:
-        return "The instrument did not answer the header of " + sequence.Title() +
-               " within 5 seconds";
+        return "The instrument on " + context.Port.ShownName() + " did not answer the header of " +
+               sequence.Title() + " within 5 seconds";
     case 0:
         return "The instrument refused " + sequence.Title();
     default:
@@ -217,12 +224,12 @@ void UploadEachSingleChannel(TDialogueContext& context, TSequenceSet& set, int& 
 } // namespace
 
 // No Stop button is offered yet, so a silent line ends here once the wake-up
-// limit has passed.
+// limit has passed; a port closed meanwhile was stopped.
 int32_t WakeInstrument(TPortVirt& port) {
     TPortVirt::TWaitLimit bounded(port, port.Limits().WakeUp);
     std::string line1;
     std::string line2;
-    port.Synchronize(line1, line2);
+    if (!port.Synchronize(line1, line2) && port.GetState() > 0) throw TSilentInstrument();
     return port.GetInt32();
 }
 
@@ -299,17 +306,25 @@ int VortanUpLoad(TDialogueContext& context, TSequenceSet& set) {
     return loaded;
 }
 
+// An instrument that never woke up is not put back to sleep: nothing on the
+// line listens.
 int VortanTamsaKor1Click(TDialogueContext& context, TSequenceSet& set) {
     const int count = set.Count();
     if (count == 0) return 0;
     if (!ConfirmInstrumentMenu(context.Messages)) return 0;
     int stored = 0;
+    bool woken = true;
     try {
         StoreEachMultiChannel(context, set, count, stored);
+    } catch (const TSilentInstrument&) {
+        woken = false;
+        context.Messages.Tell("The instrument on " + context.Port.ShownName() +
+                              " did not answer its wake-up: " +
+                              InstrumentCheckHint(kMultiChannelFamily, context.FamilyChoices));
     } catch (const std::exception&) {
         context.Messages.Tell(kCommunicationStopped);
     }
-    EndMultiChannelDialogue(context);
+    if (woken) EndMultiChannelDialogue(context);
     context.Progress.EndTransfer();
     return stored;
 }

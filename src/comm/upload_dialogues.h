@@ -48,7 +48,9 @@ int32_t UploadSequence(TSequence& sequence, int32_t family, int32_t versionWord,
                        TDialogueContext& context);
 
 // Wakes a multi-channel instrument (identification lines not kept) and reads
-// its version word.
+// its version word. An instrument that does not answer while the port stays
+// in use raises a TPortError too, which the upload tells as such, naming the
+// port and what to check.
 int32_t WakeInstrument(TPortVirt& port);
 
 // "Vortan Zentil,T5,T6": the chosen sequences one after the other to a

@@ -53,6 +53,15 @@ std::string ShortestDecimal(float value) {
     return std::string(text, end);
 }
 
+std::string ComputedDecimal(double value) {
+    constexpr int kFloatDigits = 7;
+    if (value == 0) return "0"; // and never "-0"
+    char text[32];
+    const auto [end, ec] =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, kFloatDigits);
+    return std::string(text, end);
+}
+
 std::optional<double> ParseDecimal(std::string_view text) {
     std::optional<double> value = Parse<double>(text, std::chars_format::general);
     if (value && !std::isfinite(*value)) return std::nullopt;

@@ -14,6 +14,13 @@ std::string FormatFixed2(double value);
 // is shown of a stored value.
 std::string ShortestDecimal(float value);
 
+// A value computed from floats (a coordinate laid out by float arithmetic, a
+// geometric factor of such coordinates) to the 7 significant digits a float
+// holds, trailing zeros dropped: 3 x 0.9f is "2.7", where ShortestDecimal
+// shows the arithmetic's last bit ("2.6999998"). Reads back within half a
+// unit of its seventh digit.
+std::string ComputedDecimal(double value);
+
 // A decimal number with "." as the decimal point, blanks around it allowed;
 // none when the text is not entirely a number.
 std::optional<double> ParseDecimal(std::string_view text);

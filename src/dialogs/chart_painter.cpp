@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QStringList>
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -73,11 +74,33 @@ double LegendHeight(const std::vector<QRectF>& places) {
     return places.empty() ? 0 : bottom - places.front().top();
 }
 
+// The depth axis's title, turned along a plot that may be short (the main
+// window's chart): whole on one line when it fits, else broken at the blank
+// that best balances two lines, each elided only when even that is too long.
+QStringList TurnedTitleLines(const QString& title, const QFontMetricsF& metrics, double room) {
+    if (metrics.horizontalAdvance(title) <= room) return {title};
+    QStringList best{title};
+    double bestWidth = metrics.horizontalAdvance(title);
+    for (qsizetype blank = title.indexOf(' '); blank > 0; blank = title.indexOf(' ', blank + 1)) {
+        const QStringList lines{title.left(blank), title.mid(blank + 1)};
+        const double width =
+            std::max(metrics.horizontalAdvance(lines[0]), metrics.horizontalAdvance(lines[1]));
+        if (width < bestWidth) {
+            best = lines;
+            bestWidth = width;
+        }
+    }
+    for (QString& line : best)
+        line = metrics.elidedText(line, Qt::ElideRight, room);
+    return best;
+}
+
 struct TLayout {
     QRectF Plot;
     QRectF Title;
     QRectF XTitle;
     QRectF YTitle; // before turning: its width runs along the plot's height
+    QStringList YTitleLines;
     std::vector<QRectF> Legend;
 };
 
@@ -85,7 +108,7 @@ struct TLayout {
 // five digits at its right; the axis titles sit outside the tick labels.
 TLayout LayOut(const QRectF& area, const QFontMetricsF& metrics, const QFontMetricsF& titleMetrics,
                const std::vector<double>& yTicks, const std::vector<TLegendEntry>& legend,
-               double scale) {
+               const QString& yTitle, double scale) {
     const double gap = 6 * scale;
     const double countWidth = titleMetrics.horizontalAdvance("#00000");
     const QRectF band(area.left() + gap, area.top() + gap / 2,
@@ -93,15 +116,21 @@ TLayout LayOut(const QRectF& area, const QFontMetricsF& metrics, const QFontMetr
     std::vector<QRectF> places = LegendPlaces(legend, metrics, band, scale);
     const double bandHeight = std::max(titleMetrics.height(), LegendHeight(places));
     const QRectF title(area.left(), band.top(), area.width() - gap, titleMetrics.height());
-    const double yTitleLeft = area.left() + gap;
-    const double left = yTitleLeft + metrics.height() + gap + WidestLabel(metrics, yTicks) + gap;
     const double top = band.top() + bandHeight + gap;
     const double xTitleTop = area.bottom() - gap - metrics.height();
     const double bottom = xTitleTop - gap / 2 - metrics.height() - gap;
+    QStringList yTitleLines = TurnedTitleLines(yTitle, metrics, std::max(0.0, bottom - top));
+    const double yTitleLeft = area.left() + gap;
+    const double yTitleWidth = metrics.height() * static_cast<double>(yTitleLines.size());
+    const double left = yTitleLeft + yTitleWidth + gap + WidestLabel(metrics, yTicks) + gap;
     const double right = area.right() - gap - metrics.horizontalAdvance("00000") / 2;
     const QRectF plot(QPointF(left, top), QPointF(right, bottom));
-    return {plot, title, QRectF(plot.left(), xTitleTop, plot.width(), metrics.height()),
-            QRectF(yTitleLeft, plot.top(), metrics.height(), plot.height()), std::move(places)};
+    return {plot,
+            title,
+            QRectF(plot.left(), xTitleTop, plot.width(), metrics.height()),
+            QRectF(yTitleLeft, plot.top(), yTitleWidth, plot.height()),
+            std::move(yTitleLines),
+            std::move(places)};
 }
 
 void PaintAxisTitles(QPainter& painter, const TLayout& layout, const TChartKey& key) {
@@ -109,12 +138,14 @@ void PaintAxisTitles(QPainter& painter, const TLayout& layout, const TChartKey& 
     painter.drawText(layout.XTitle, Qt::AlignCenter,
                      metrics.elidedText(Text(key.XTitle), Qt::ElideRight, layout.XTitle.width()));
     painter.save();
-    // Turned a quarter left, reading upward along the depth axis.
+    // Turned a quarter left, reading upward along the depth axis; a second
+    // line lies nearer the axis.
     painter.translate(layout.YTitle.left(), layout.YTitle.bottom());
     painter.rotate(-90);
-    const QRectF turned(0, 0, layout.YTitle.height(), layout.YTitle.width());
-    painter.drawText(turned, Qt::AlignCenter,
-                     metrics.elidedText(Text(key.YTitle), Qt::ElideRight, turned.width()));
+    for (qsizetype i = 0; i < layout.YTitleLines.size(); ++i)
+        painter.drawText(QRectF(0, metrics.height() * static_cast<double>(i),
+                                layout.YTitle.height(), metrics.height()),
+                         Qt::AlignCenter, layout.YTitleLines[i]);
     painter.restore();
 }
 
@@ -239,7 +270,8 @@ TPlotMapping PaintChart(QPainter& painter, const QRectF& area, const TChartModel
     const std::vector<double> xTicks = AxisTicks(window.X, XTickRoom(area, metrics));
     const std::vector<double> yTicks = AxisTicks(window.Y, YTickRoom(area, metrics));
     const std::vector<TLegendEntry> legend = model.Legend();
-    const TLayout layout = LayOut(area, metrics, QFontMetricsF(titleFont), yTicks, legend, scale);
+    const TLayout layout = LayOut(area, metrics, QFontMetricsF(titleFont), yTicks, legend,
+                                  Text(model.Key().YTitle), scale);
     const TPlotMapping mapping(window, layout.Plot.left(), layout.Plot.top(), layout.Plot.width(),
                                layout.Plot.height(), model.DepthAxisInverted());
 

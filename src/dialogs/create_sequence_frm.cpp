@@ -1,5 +1,6 @@
 #include "create_sequence_frm.h"
 
+#include "common/ui/help.h"
 #include "edit_sequence_frm.h"
 #include "graph_report_frame.h"
 #include "live_chart_sink.h"
@@ -7,8 +8,16 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr int kCreationHelpTopic = 1050;
+
+} // namespace
 
 TCreateSequenceFrm::TCreateSequenceFrm(QWidget* parent, TSequence& s, TMessages& messages)
     : QDialog(parent), sequence_(s) {
@@ -26,9 +35,18 @@ TCreateSequenceFrm::TCreateSequenceFrm(QWidget* parent, TSequence& s, TMessages&
     tGraphReportFrame1_->SetToolButton7Action(tables);
     connect(tGraphReportFrame1_, &TGraphReportFrame::ViewChanged, this,
             &TCreateSequenceFrm::TGraphReportFrame1ComboBox1Change);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    buttons->button(QDialogButtonBox::Close)->setObjectName("CloseBtn");
+    buttons->addButton(AddHelpButton(this, kCreationHelpTopic), QDialogButtonBox::HelpRole);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(tGraphReportFrame1_);
+    layout->addWidget(tGraphReportFrame1_, 1);
+    // The buttons keep the dialog's margins; the chart runs to the edges.
+    auto* buttonRow = new QVBoxLayout;
+    buttonRow->setContentsMargins(6, 0, 6, 6);
+    buttonRow->addWidget(buttons);
+    layout->addLayout(buttonRow);
     resize(811, 482);
 }
 

@@ -31,6 +31,7 @@ TEditLevelFrm::TEditLevelFrm(QWidget* parent, int length, TSequence& s, TMessage
     auto* helpBtn = DialogButton("Help", "BitBtn2");
     connect(okBtn, &QPushButton::clicked, this, &TEditLevelFrm::BitBtn1Click);
     connect(helpBtn, &QPushButton::clicked, this, &TEditLevelFrm::BitBtn2Click);
+    AddHelpKey(this, [helpBtn] { helpBtn->click(); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -1,5 +1,6 @@
 #include "edit_sequence_frm.h"
 
+#include "common/ui/help.h"
 #include "sequence_tables.h"
 #include "text_table_model.h"
 
@@ -14,10 +15,11 @@
 namespace {
 
 // The key column holds up to five digits ("16000", "1999"); a K factor up
-// to 15 digits, a sign and a point.
+// to 7 significant digits, at the widest "-0.0001234567" or "-1.234567e-05".
 const QString kWidestKey = "00000";
-const QString kWidestKFactor = "-00000.0000000000";
+const QString kWidestKFactor = "-0.0000000000";
 constexpr int kKFactorColumn = 5;
+constexpr int kTablesHelpTopic = 1050;
 
 int CellWidth(const QWidget& grid, const QString& text) {
     return grid.fontMetrics().horizontalAdvance(text) + grid.fontMetrics().height();
@@ -50,6 +52,7 @@ TEditSequenceFrm::TEditSequenceFrm(QWidget* parent, const TSequence& s)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     buttons->button(QDialogButtonBox::Close)->setObjectName("CloseBtn");
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    buttons->addButton(AddHelpButton(this, kTablesHelpTopic), QDialogButtonBox::HelpRole);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pageControl1_);
     layout->addWidget(buttons);

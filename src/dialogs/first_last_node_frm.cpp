@@ -142,6 +142,7 @@ QLayout* TFirstLastNodeFrm::BuildButtons() {
     connect(okBtn_, &QPushButton::clicked, this, &TFirstLastNodeFrm::OkBtnClick);
     connect(cancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(helpBtn, &QPushButton::clicked, this, &TFirstLastNodeFrm::HelpBtnClick);
+    AddHelpKey(this, [helpBtn] { helpBtn->click(); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

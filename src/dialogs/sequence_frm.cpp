@@ -7,7 +7,6 @@
 #include "common/ui/qt_text.h"
 #include "create_sequence_frm.h"
 #include "edit_level_frm.h"
-#include "files/exports.h"
 #include "first_last_node_frm.h"
 #include "model/dipole_lengths.h"
 #include "model/generation_outcome.h"
@@ -137,8 +136,8 @@ void TSequenceFrm::ViewAcquisition() {
     const QString title = Text(s.Title());
     nameEdt_->setMaxLength(std::max(kNameLength, int(title.size())));
     nameEdt_->setText(title);
-    areaTxt_->setText(Text(GeneralDecimal(s.Area)));
-    lineTxt_->setText(Text(GeneralDecimal(s.Line)));
+    areaTxt_->setText(Text(ShortestDecimal(s.Area)));
+    lineTxt_->setText(Text(ShortestDecimal(s.Line)));
     SetNumber(qMaxEdnUD_, s.QMax);
     if (s.StackMax < s.StackMin) s.StackMax = s.StackMin;
     SetNumber(stackMinEdnUD_, s.StackMin);

@@ -1,5 +1,6 @@
 #include "cable/ui/dialog_button.h"
 #include "common/numbers.h"
+#include "common/ui/help.h"
 #include "common/ui/qt_text.h"
 #include "model/sequence.h"
 #include "model/texts.h"
@@ -254,6 +255,7 @@ QLayout* TSequenceFrm::BuildDialogButtons() {
     closeBtn_ = DialogButton("Close", "CloseBtn");
     auto* help = DialogButton("Help", "BitBtn1");
     connect(help, &QPushButton::clicked, this, [this] { ShowHelp(kSequenceHelpTopic); });
+    AddHelpKey(this, [help] { help->click(); });
     auto* row = new QHBoxLayout;
     for (QPushButton* button : {okBtn_, cancelBtn_, closeBtn_, help})
         row->addWidget(button);

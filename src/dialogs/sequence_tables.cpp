@@ -3,21 +3,6 @@
 #include "common/numbers.h"
 #include "model/geometry.h"
 
-#include <charconv>
-
-namespace {
-
-constexpr int kKFactorDigits = 15;
-
-} // namespace
-
-std::string KFactorText(long double k) {
-    char text[64];
-    const auto result =
-        std::to_chars(text, text + sizeof text, k, std::chars_format::general, kKFactorDigits);
-    return std::string(text, result.ptr);
-}
-
 TTextTable QuadripoleTable(const TSequence& s) {
     TTextTable table{{"", "# Ca", "# Cb", "# Pm", "# Pn", "K factor"}, {}};
     table.Rows.reserve(static_cast<std::size_t>(std::max(s.NbQuadripole, 0)));
@@ -25,7 +10,7 @@ TTextTable QuadripoleTable(const TSequence& s) {
         const TQuadripole& q = s.Quadripoles[i];
         table.Rows.push_back({std::to_string(i + 1), std::to_string(q.A), std::to_string(q.B),
                               std::to_string(q.M), std::to_string(q.N),
-                              KFactorText(GeometricFactor(s, i))});
+                              ComputedDecimal(static_cast<double>(GeometricFactor(s, i)))});
     }
     return table;
 }

@@ -12,11 +12,8 @@ struct TTextTable {
     std::vector<std::vector<std::string>> Rows;
 };
 
-// A geometric factor in the shortest decimal form of up to 15 significant
-// digits: "-94.2477796076938", "7", "0.5".
-std::string KFactorText(long double k);
-
-// One row per quadripole in table order: its position from 1, A, B, M, N and K.
+// One row per quadripole in table order: its position from 1, A, B, M, N and
+// K to the digits its float coordinates hold.
 TTextTable QuadripoleTable(const TSequence& s);
 
 // One row per electrode of the sequence (active or skipped) that lies in a

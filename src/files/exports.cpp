@@ -1,6 +1,7 @@
 #include "exports.h"
 
 #include "common/file_io.h"
+#include "common/numbers.h"
 #include "files/legacy_sequence.h"
 #include "files/sequence_set.h"
 #include "files/text_sequence_writer.h"
@@ -8,8 +9,6 @@
 #include "files/value_codes.h"
 #include "model/texts.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <system_error>
@@ -18,51 +17,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kSignificantDigits = 15;
-constexpr double kSmallestFixed = 1e-5;
 constexpr std::string_view kDexlanSeparator = "   ";
 constexpr std::string_view kConfigurationText = "Vortan Configuration Created by ORDANIX";
 constexpr std::size_t kConfigurationTextOffset = 12;
 constexpr std::size_t kArrayTypeOffset = 8;
-
-// A value rounded to the significant digits, as "d.ddd" without the point
-// plus the power of ten of the first digit.
-struct TDecimalDigits {
-    bool negative;
-    std::string digits;
-    int exponent;
-};
-
-TDecimalDigits RoundedDigits(double value) {
-    char text[64];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific,
-                                   kSignificantDigits - 1);
-    std::string_view scientific(text, end);
-    TDecimalDigits result{scientific.front() == '-', "", 0};
-    if (result.negative) scientific.remove_prefix(1);
-    const std::size_t e = scientific.find('e');
-    for (char c : scientific.substr(0, e))
-        if (c != '.') result.digits += c;
-    std::string_view power = scientific.substr(e + 1);
-    if (power.front() == '+') power.remove_prefix(1);
-    std::from_chars(power.data(), power.data() + power.size(), result.exponent);
-    result.digits.erase(result.digits.find_last_not_of('0') + 1);
-    return result;
-}
-
-std::string ExponentForm(const TDecimalDigits& d) {
-    std::string text = d.digits.substr(0, 1);
-    if (d.digits.size() > 1) text += "." + d.digits.substr(1);
-    return text + "E" + std::to_string(d.exponent);
-}
-
-std::string FixedForm(const TDecimalDigits& d) {
-    if (d.exponent < 0) return "0." + std::string(-d.exponent - 1, '0') + d.digits;
-    const std::size_t integerDigits = static_cast<std::size_t>(d.exponent) + 1;
-    if (d.digits.size() <= integerDigits)
-        return d.digits + std::string(integerDigits - d.digits.size(), '0');
-    return d.digits.substr(0, integerDigits) + "." + d.digits.substr(integerDigits);
-}
 
 std::string KeyValue(std::string_view key, std::string_view separator, std::string_view value) {
     return std::string(key) + std::string(separator) + std::string(value);
@@ -92,17 +50,6 @@ TFileStatus WriteAll(const std::vector<TExportFile>& files, const fs::path& fold
 
 } // namespace
 
-std::string GeneralDecimal(float value) {
-    const double widened = value;
-    if (std::isnan(widened)) return "NAN";
-    if (std::isinf(widened)) return widened < 0 ? "-INF" : "INF";
-    if (widened == 0) return "0";
-    const TDecimalDigits d = RoundedDigits(widened);
-    const bool exponentForm =
-        d.exponent >= kSignificantDigits || std::fabs(widened) < kSmallestFixed;
-    return (d.negative ? "-" : "") + (exponentForm ? ExponentForm(d) : FixedForm(d));
-}
-
 std::vector<std::string> DescriptionLines(const TSequence& s, std::string_view separator) {
     const auto line = [separator](std::string_view key, std::string_view value) {
         return KeyValue(key, separator, value);
@@ -110,8 +57,8 @@ std::vector<std::string> DescriptionLines(const TSequence& s, std::string_view s
     std::vector<std::string> lines = {
         line("Version", std::to_string(s.Version)),
         line("Name", s.Title()),
-        line("Area", GeneralDecimal(s.Area)),
-        line("Line", GeneralDecimal(s.Line)),
+        line("Area", ShortestDecimal(s.Area)),
+        line("Line", ShortestDecimal(s.Line)),
         line("QMax", std::to_string(s.QMax)),
         line("StackMin", std::to_string(s.StackMin)),
         line("StackMax", std::to_string(s.StackMax)),

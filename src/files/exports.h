@@ -13,11 +13,6 @@
 
 inline constexpr std::size_t kConfigurationImageSize = 25036;
 
-// A float32 widened exactly, in the general decimal form: at most 15
-// significant digits, no trailing zeros, exponent form ("1.5E-5") only when
-// needed. A stored 0.1 gives "0.100000001490116".
-std::string GeneralDecimal(float value);
-
 // The description block that heads a spreadsheet export: key, separator, value.
 std::vector<std::string> DescriptionLines(const TSequence& s, std::string_view separator);
 
@@ -28,7 +23,6 @@ std::vector<std::byte> ConfigurationImage(const TSequence& s);
 // "Please create new directory" (it still does not exist) or showing
 // "Directory Error" (it could not be made); the caller offers the chooser again.
 bool PrepareExportDirectory(const std::filesystem::path& folder, TMessages& messages);
-
 
 // One file of an export, written on its own, so that a long export can say
 // which file it is at and stop between two files, each of them complete.

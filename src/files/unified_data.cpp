@@ -61,8 +61,8 @@ void AddElectrodeLines(const TSequence& s, int count, std::vector<std::string>& 
     for (int slot = 1; slot <= kMaxElectrodeNumber; ++slot) {
         const TElectrode& e = s.Electrodes[slot];
         if (e.IsListed())
-            lines.push_back(ShortestDecimal(e.X) + " " + ShortestDecimal(e.Y) + " " +
-                            ShortestDecimal(e.Z));
+            lines.push_back(ComputedDecimal(e.X) + " " + ComputedDecimal(e.Y) + " " +
+                            ComputedDecimal(e.Z));
     }
 }
 

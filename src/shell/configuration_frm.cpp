@@ -125,6 +125,7 @@ QWidget* TConfigurationFrm::BuildButtonRow() {
     connect(ok, &QPushButton::clicked, this, &TConfigurationFrm::OkBtnClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, &TConfigurationFrm::HelpBtnClick);
+    AddHelpKey(this, [help] { help->click(); });
     return buttons;
 }
 

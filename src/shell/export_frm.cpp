@@ -1,9 +1,17 @@
 #include "export_frm.h"
 
+#include "common/ui/help.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr int kSelectionHelpTopic = 120;
+
+} // namespace
 
 TExportFrm::TExportFrm(QWidget* owner) : QDialog(owner, Qt::Tool) {
     setObjectName("ExportFrm");
@@ -26,6 +34,7 @@ TExportFrm::TExportFrm(QWidget* owner) : QDialog(owner, Qt::Tool) {
     connect(quitBtn, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(AddHelpButton(this, kSelectionHelpTopic));
     buttons->addStretch();
     buttons->addWidget(okBtn_);
     buttons->addWidget(quitBtn);

@@ -1,6 +1,7 @@
 #include "shell/field_time_frm.h"
 
 #include "common/numbers.h"
+#include "common/ui/help.h"
 
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -12,6 +13,8 @@
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr int kFieldTimeHelpTopic = 110;
 
 // Shows a value as its shortest decimal, as every number a person reads.
 class TShortestSpinBox : public QDoubleSpinBox {
@@ -68,6 +71,7 @@ TFieldTimeFrm::TFieldTimeFrm(const TFieldTimeSettings& inForce, QWidget* parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(defaults, &QPushButton::clicked, this, [this] { DefaultsBtnClick(); });
+    buttons->addButton(AddHelpButton(this, kFieldTimeHelpTopic), QDialogButtonBox::HelpRole);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(note);

@@ -190,7 +190,7 @@ private:
                         void (TMainFrm::*handler)());
     void ConnectSetCommands();
     void ApplyButtonStates();
-    void UpdateReciprocalBtn();
+    void ApplySequenceCommands();
     // Adds a made sequence under its name, made unique, and shows it; the
     // name it got, empty (and said) when none was left.
     std::string JoinSet(std::unique_ptr<TSequence> s);

@@ -1,5 +1,6 @@
 // The main window's menus, tool bars and set box. Commands whose work comes
 // with a later piece of the program are present and disabled.
+#include "common/ui/help.h"
 #include "dialogs/graph_report_frame.h"
 #include "shell/main_frm.h"
 
@@ -150,6 +151,7 @@ void TMainFrm::BuildMenus() {
     QMenu* help = menuBar()->addMenu("Help");
     help->setObjectName("Help1");
     AddCommand(help, "HelponOrdanix1", "Help on Ordanix", &TMainFrm::HelponOrdanix1Click);
+    AddHelpKey(this, [this] { HelponOrdanix1Click(); });
     AddCommand(help, "Helponarraytype1", "Help on array type", &TMainFrm::Helponarraytype1Click);
     QMenu* web = help->addMenu("Kelm instruments on the web");
     web->setObjectName("Kelminstrumentsontheweb1");
@@ -301,6 +303,7 @@ QWidget* TMainFrm::BuildSequenceBar() {
     ToolButton6->setObjectName("ToolButton6");
     ToolButton6->setToolTip("View this sequence");
     ToolButton6->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
+    ToolButton6->setEnabled(false); // until a sequence is shown
     bar->addWidget(ToolButton6);
     bar->addSeparator();
     const std::tuple<const char*, const char*, QLabel * TMainFrm::*> values[] = {

@@ -79,7 +79,7 @@ void TMainFrm::ConnectSetCommands() {
     connect(ReciprocalBtn, &QToolButton::clicked, this, [this] { ReciprocalBtnClick(); });
     connect(OptimiseBtn, &QToolButton::clicked, this, [this] { OptimiseBtnClick(); });
     connect(SequenceListBox, &QListWidget::itemSelectionChanged, this,
-            [this] { UpdateReciprocalBtn(); });
+            [this] { ApplySequenceCommands(); });
     connect(SequenceListBox, &QListWidget::currentRowChanged, this,
             [this](int row) { SequenceListBoxClick(row); });
     connect(ToolButton6, &QToolButton::clicked, this, [this] { ToolButton6Click(); });
@@ -99,16 +99,23 @@ void TMainFrm::ApplyButtonStates() {
     const TConfiguration& c = settings_.Configuration;
     NewSeqBtn->setEnabled(c.NewEnabled);
     OptimiseBtn->setEnabled(c.NewEnabled);
-    ModifySeqBtn->setEnabled(c.ModifyEnabled);
     ImportSeqBtn->setEnabled(c.ImportEnabled);
-    DeleteSeqBtn->setEnabled(c.DeleteEnabled);
+    ApplySequenceCommands();
 }
 
-// A reciprocal needs a selected sequence with quadripoles; while an upload
-// runs the whole set box is locked.
-void TMainFrm::UpdateReciprocalBtn() {
+// Only what can act is on: Modify and Delete need a selected sequence (and
+// their switch in the settings), a reciprocal one with quadripoles, the
+// uploads and exports a sequence in the set. While an upload runs the whole
+// set box and the menus are locked.
+void TMainFrm::ApplySequenceCommands() {
+    const TConfiguration& c = settings_.Configuration;
     const int selected = SelectedIndex();
+    ModifySeqBtn->setEnabled(c.ModifyEnabled && selected >= 0);
+    DeleteSeqBtn->setEnabled(c.DeleteEnabled && selected >= 0);
     ReciprocalBtn->setEnabled(selected >= 0 && set_.At(selected).NbQuadripole > 0);
+    for (const char* name :
+         {"VortanZentilT5T6", "VortanTamsaKor1", "Dexlan1", "Spreadsheet1", "Seq1", "UnifiedData1"})
+        findChild<QAction*>(name)->setEnabled(set_.Count() > 0);
 }
 
 int TMainFrm::SelectedIndex() const {
@@ -137,8 +144,9 @@ void TMainFrm::ShowSequence(int index) {
     }
     TGraphReportFrame1->DrawSequence(s);
     TGraphReportFrame1->setEnabled(true);
+    ToolButton6->setEnabled(true);
     NbOfSequenceLbl->setText(QString::number(row + 1));
-    UpdateReciprocalBtn();
+    ApplySequenceCommands();
     ShowFieldTimes();
 }
 
@@ -148,7 +156,7 @@ void TMainFrm::ShowSetNames() {
     SequenceListBox->clear();
     for (const std::string& name : set_.Names())
         SequenceListBox->addItem(Text(name));
-    UpdateReciprocalBtn();
+    ApplySequenceCommands();
 }
 
 // Everything the set box shows of a set just opened or emptied; the
@@ -163,8 +171,12 @@ void TMainFrm::ShowSetBox() {
     ClearShownSequence();
 }
 
+// With nothing shown, the chart's views, print, picture and tables and the
+// View button have nothing to act on.
 void TMainFrm::ClearShownSequence() {
     TGraphReportFrame1->ClearChart();
+    TGraphReportFrame1->setEnabled(false);
+    ToolButton6->setEnabled(false);
     shownName_.clear();
     for (QLabel* label : {SequenceNameLbl, SpacingLbl, CableLbl})
         label->clear();

@@ -1,5 +1,7 @@
 #include "shell/numero_frm.h"
 
+#include "common/ui/help.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -10,6 +12,7 @@
 namespace {
 
 const char* const kCaption = "Directory";
+constexpr int kPhoneDirectoryHelpTopic = 130;
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& text) {
     auto* button = new QPushButton(text, parent);
@@ -61,6 +64,7 @@ TNumeroFrm::TNumeroFrm(std::filesystem::path dataFolder, TMessages& messages, QW
     entry->addWidget(NumLbl, 2, 1);
     entry->setColumnStretch(1, 1);
     auto* closeButtons = new QHBoxLayout;
+    closeButtons->addWidget(AddHelpButton(this, kPhoneDirectoryHelpTopic));
     closeButtons->addStretch(1);
     closeButtons->addWidget(okBtn);
     closeButtons->addWidget(cancelBtn);

@@ -4,6 +4,7 @@
 #include "common/display_text.h"
 #include "common/messages.h"
 #include "common/numbers.h"
+#include "common/ui/help.h"
 #include "common/ui/qt_text.h"
 #include "design/design_budget.h"
 #include "design/design_job.h"
@@ -194,6 +195,7 @@ QLayout* TOptimiseFrm::BuildButtons() {
     connect(help, &QPushButton::clicked, this, [this] {
         if (context_.ShowHelpTopic) context_.ShowHelpTopic(this, kOptimiseHelpTopic);
     });
+    AddHelpKey(this, [help] { help->click(); });
     connect(optimiseBtn_, &QPushButton::clicked, this, [this] { OptimiseBtnClick(); });
     connect(cancelBtn_, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
     connect(closeBtn_, &QPushButton::clicked, this, [this] { reject(); });

@@ -60,6 +60,20 @@ TEST_F(CableEditorTest, MissingLibraryIsCreatedWithOneClearedSegment) {
     EXPECT_TRUE(Library()[0].IsEmpty());
 }
 
+// A cleared record holds no segment: it is no row to include, wherever it
+// lies in the library, and the file keeps it when rewritten.
+TEST_F(CableEditorTest, EmptySlotsAreNoRows) {
+    Open();
+    EXPECT_TRUE(editor->Available().empty());
+    editor->ApplyEdit(MakeSegment("A", 1, 24, 5), TSegmentEditResult::Add, -1);
+    EXPECT_EQ(NamesOf(editor->Available()), TNames{"A"});
+    EXPECT_EQ(NamesOf(Library()), (TNames{"A", "NoName"}));
+
+    WriteLibrary({MakeSegment("A", 1, 24, 5), TSegment(), MakeSegment("B", 25, 48, 5)});
+    Open();
+    EXPECT_EQ(NamesOf(editor->Available()), (TNames{"A", "B"}));
+}
+
 // Whatever the lists would show of a library that could not be read, the
 // file keeps what it held: no edit is taken, and the problem is said once
 // however often the lists are refreshed, until the file can be read again.

@@ -309,7 +309,7 @@ TEST_F(LinkCommands, SilentInstrumentEndsTheUploadWithAHint) {
                         "instrument (a single-channel one takes --family 1), that its upload "
                         "menu is selected, and the cable."))
         << out_.str();
-    EXPECT_TRUE(Printed("Communication stopped")) << out_.str();
+    EXPECT_FALSE(Printed("Communication stopped")) << out_.str();
 }
 
 TEST(TerminalConfirmation, TypedAnswersAreUnderstoodOrAskedAgain) {

@@ -139,7 +139,13 @@ TEST(MultiChannelUpload, SilentInstrumentEndsTheCommandWithinItsLimits) {
     EXPECT_LT(took, std::chrono::seconds(10));
     const auto texts = desk.link.messages.Texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Unknown Baudrate"), texts.end());
-    EXPECT_EQ(texts.back(), kCommunicationStopped);
+    EXPECT_EQ(texts.back(), "The instrument on COM 1 did not answer its wake-up: check that it is "
+                            "a multi-channel instrument (a single-channel one takes \"Vortan "
+                            "Zentil,T5,T6\"), that its upload menu is selected, and the cable.");
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), kCommunicationStopped), texts.end())
+        << "nobody stopped the link";
+    for (const auto& shown : desk.link.messages.shown)
+        EXPECT_NE(shown.Kind, "error") << "no closing command to a silent line: " << shown.Text;
     EXPECT_TRUE(desk.chooser.shown.empty());
 }
 
@@ -292,7 +298,8 @@ INSTANTIATE_TEST_SUITE_P(
                          "The instrument acknowledged quadripole 60 of P1 wrongly", true},
         TSingleFaultCase{"stray_bytes", 1, Stray(), "", true},
         TSingleFaultCase{"silence", 1, Silent(),
-                         "The instrument did not answer the header of P1 within 5 seconds", false},
+                         "The instrument on COM 1 did not answer the header of P1 within 5 seconds",
+                         false},
         // header, then 20 records of 8 bytes
         TSingleFaultCase{"silence_in_the_records", 1, Silent(30 + 20 * 8),
                          "The instrument did not acknowledge quadripole 20 of P1 within 5 "
@@ -301,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
         TSingleFaultCase{"multi_channel_instrument",
                          2,
                          {},
-                         "The instrument did not answer the header of P1 within 5 seconds",
+                         "The instrument on COM 1 did not answer the header of P1 within 5 seconds",
                          false}),
     [](const auto& info) { return std::string(info.param.name); });
 

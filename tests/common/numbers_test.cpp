@@ -167,3 +167,25 @@ TEST(ShortestDecimal, ReadsBackAsTheStoredFloat) {
         EXPECT_EQ(std::stof(ShortestDecimal(c.value)), c.value) << c.text;
     }
 }
+
+// What float arithmetic made is shown to the float's own precision: its last
+// bit, which ShortestDecimal keeps, is noise of the arithmetic.
+TEST(ComputedDecimal, ShowsTheDigitsAFloatHolds) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {3 * 0.9f, "2.7"},
+        {47 * 0.9f, "42.3"},
+        {0.1f, "0.1"},
+        {-3.0f, "-3"},
+        {1234.567f, "1234.567"},
+        {123456.789f, "123456.8"},
+        {999999.0f, "999999"},
+        {-16.9646595840939, "-16.96466"},
+        {-0.0, "0"},
+        {1e-7f, "1e-07"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ComputedDecimal(c.value), c.text) << c.text;
+}

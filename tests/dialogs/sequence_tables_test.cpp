@@ -4,33 +4,15 @@
 #include "support/segments.h"
 
 #include <gtest/gtest.h>
-#include <numbers>
 
 namespace {
 
 using Row = std::vector<std::string>;
 
-TEST(KFactorText, IsTheShortestFormOfUpToFifteenDigits) {
-    const struct {
-        long double k;
-        const char* text;
-    } cases[] = {
-        {-30 * std::numbers::pi_v<long double>, "-94.2477796076938"},
-        {7, "7"},
-        {1, "1"},
-        {0.5L, "0.5"},
-        {-1234.5L, "-1234.5"},
-        {0, "0"},
-        {2 * std::numbers::pi_v<long double> * 1000, "6283.18530717959"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(KFactorText(c.k), c.text);
-}
-
-// Four electrodes 0, 5, 10, 15 on a 4-node cable set, dipole-dipole level 1:
-// one quadripole, K = -30 pi.
-std::unique_ptr<TSequence> FourElectrodeLine() {
-    auto s = line_fixture::MakeLine({.segments = {{1, 4, 5.0f}}});
+// Four electrodes `spacing` apart on a 4-node cable set, dipole-dipole
+// level 1: one quadripole, K = -6 pi a.
+std::unique_ptr<TSequence> FourElectrodeLine(float spacing = 5.0f) {
+    auto s = line_fixture::MakeLine({.segments = {{1, 4, spacing}}, .spacing = {spacing, 0, 0}});
     GenerateQuadripoles(*s, false);
     return s;
 }
@@ -45,9 +27,18 @@ TEST(QuadripoleTable, HasOneRowPerQuadripoleWithItsPositionAndK) {
     const TQuadripole& q = s->Quadripoles[0];
     EXPECT_EQ(Row(row.begin(), row.begin() + 5), (Row{"1", std::to_string(q.A), std::to_string(q.B),
                                                       std::to_string(q.M), std::to_string(q.N)}));
-    // The float32 distances leave K close to -30 pi, in up to 15 digits.
-    EXPECT_EQ(row[5].substr(0, 8), "-94.2477");
-    EXPECT_LE(row[5].size(), 17u);
+    EXPECT_EQ(row[5], "-94.24777"); // float inverse distances: not quite -30 pi
+}
+
+// K of float coordinates holds the digits of a float, whatever the long
+// arithmetic behind it carries.
+TEST(QuadripoleTable, KFactorShowsTheDigitsOfItsCoordinates) {
+    for (const auto& [spacing, k] :
+         {std::pair{0.9f, "-16.9646"}, {1.0f, "-18.84956"}, {2.5f, "-47.12389"}}) {
+        const auto s = FourElectrodeLine(spacing);
+        ASSERT_EQ(s->NbQuadripole, 1);
+        EXPECT_EQ(QuadripoleTable(*s).Rows[0][5], k) << spacing;
+    }
 }
 
 TEST(QuadripoleTable, RowsFollowTheTableOrderAndStopAtItsCount) {

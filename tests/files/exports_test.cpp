@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <limits>
 
 namespace {
 
@@ -27,46 +26,6 @@ std::unique_ptr<TSequence> Line1() {
     return s;
 }
 
-TEST(GeneralDecimalTest, StoredFloatsInTheGeneralForm) {
-    const struct {
-        float value;
-        const char* text;
-    } cases[] = {
-        {0.0f, "0"},
-        {-0.0f, "0"},
-        {3.0f, "3"},
-        {12.5f, "12.5"},
-        {-12.5f, "-12.5"},
-        {0.1f, "0.100000001490116"},
-        {-0.1f, "-0.100000001490116"},
-        {999999.0f, "999999"},
-        {123456789.0f, "123456792"},
-        // the widest fixed form: 15 digits before the point
-        {1e15f, "999999986991104"},
-        {0x1p50f, "1.12589990684262E15"},
-        {1e16f, "1.00000002725642E16"},
-        {1e20f, "1.00000002004088E20"},
-        {-1e20f, "-1.00000002004088E20"},
-        {std::numeric_limits<float>::max(), "3.40282346638529E38"},
-        // fixed down to 1E-5; a stored 1E-5 lies just below it
-        {2e-5f, "0.0000199999994947575"},
-        {1e-5f, "9.99999974737875E-6"},
-        {0x1p-17f, "7.62939453125E-6"},
-        {-0x1p-17f, "-7.62939453125E-6"},
-        {1e-6f, "9.99999997475243E-7"},
-        {std::numeric_limits<float>::denorm_min(), "1.40129846432482E-45"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(GeneralDecimal(c.value), c.text) << c.text;
-}
-
-TEST(GeneralDecimalTest, NonFiniteValuesStillGiveText) {
-    for (float value :
-         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-          -std::numeric_limits<float>::infinity()})
-        EXPECT_FALSE(GeneralDecimal(value).empty()) << value;
-}
-
 TEST(DescriptionLinesTest, TwentyOneKeyValueLines) {
     auto s = Line1();
     s->Area = 0.1f;
@@ -75,7 +34,7 @@ TEST(DescriptionLinesTest, TwentyOneKeyValueLines) {
     EXPECT_EQ(DescriptionLines(*s, ","), (Lines{
                                              "Version,1",
                                              "Name,Line1",
-                                             "Area,0.100000001490116",
+                                             "Area,0.1",
                                              "Line,12.5",
                                              "QMax,0",
                                              "StackMin,3",

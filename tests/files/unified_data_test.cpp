@@ -2,6 +2,7 @@
 #include "files/unified_data.h"
 #include "support/temp_folder.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -87,6 +88,19 @@ TEST(UnifiedDataLinesTest, ElectrodeListThenIndicesIntoIt) {
                          "0 5 4 3",
                          "0",
                      }));
+}
+
+// Positions laid out by float arithmetic (3 x 0.9f is 2.6999998) are
+// written as the line was meant, not with the arithmetic's last bit.
+TEST(UnifiedDataLinesTest, LaidOutPositionsInTheDigitsOfAFloat) {
+    auto s = MakeLine("Fractional", 1, 48, 0.9f);
+    AddQuadripole(*s, 1, 2, 3, 4);
+    Lines lines;
+
+    ASSERT_TRUE(UnifiedDataLines(*s, lines));
+
+    EXPECT_EQ(lines[2 + 3], "2.7 0 0");
+    EXPECT_EQ(lines[2 + 47], "42.3 0 0");
 }
 
 TEST(UnifiedDataLinesTest, ElectrodeOutsideTheListIsRefused) {
@@ -247,8 +261,9 @@ TEST_F(UnifiedDataFileTest, WhatDoesNotFitTheTablesIsRefusedWhole) {
     }
 }
 
-// A line as generation leaves it, with coordinates that have no short
-// decimal form, and a pole-dipole quadripole on the remote electrode.
+// A line as generation leaves it, with coordinates that float arithmetic
+// left off their short decimal form, and a pole-dipole quadripole on the
+// remote electrode.
 std::unique_ptr<TSequence> GeneratedLine(int first, int last) {
     auto s = MakeLine("Line", first, last, 2.5f);
     s->Electrodes[0] = {ekRemote, 0, kRemoteCoordinate, kRemoteCoordinate, 0};
@@ -265,6 +280,17 @@ std::unique_ptr<TSequence> GeneratedLine(int first, int last) {
     return s;
 }
 
+// Coordinates are written to the 7 significant digits of a float: they read
+// back within half a unit of the seventh digit.
+void ExpectSamePlaces(const std::vector<TPoint>& read, const std::vector<TPoint>& written) {
+    ASSERT_EQ(read.size(), written.size());
+    const auto near = [](float a, float b) { return std::fabs(a - b) <= 6e-7 * std::fabs(b); };
+    for (std::size_t i = 0; i < read.size(); ++i)
+        EXPECT_TRUE(near(read[i].X, written[i].X) && near(read[i].Y, written[i].Y) &&
+                    near(read[i].Z, written[i].Z))
+            << i << ": " << read[i] << " for " << written[i];
+}
+
 TEST_F(UnifiedDataFileTest, RoundTripKeepsQuadripolesAndCoordinates) {
     for (auto [first, last] : {std::pair{1, 8}, {5, 16}}) {
         auto s = GeneratedLine(first, last);
@@ -275,8 +301,8 @@ TEST_F(UnifiedDataFileTest, RoundTripKeepsQuadripolesAndCoordinates) {
         const TFileStatus status = ReadUnifiedData(path_, *back);
 
         ASSERT_TRUE(status) << status.Error();
-        EXPECT_EQ(Coordinates(*back), Coordinates(*s)) << first;
-        EXPECT_EQ(QuadripolePositions(*back), QuadripolePositions(*s)) << first;
+        ExpectSamePlaces(Coordinates(*back), Coordinates(*s));
+        ExpectSamePlaces(QuadripolePositions(*back), QuadripolePositions(*s));
         EXPECT_EQ(Quads(*back)[2].A, 0) << first;
         if (first == 1) {
             EXPECT_EQ(Quads(*back), Quads(*s)); // the numbers are the same too

@@ -12,7 +12,8 @@
 namespace {
 
 // The topics the windows open.
-const int kTopics[] = {100, 300, 400, 500, 1000, 1010, 1011, 1100, 1200, 1300};
+const int kTopics[] = {100,  110,  120,  130,  300,  400,  500, 1000,
+                       1010, 1011, 1050, 1100, 1200, 1300, 2000};
 
 QString PageText(const QString& page) {
     QFile file(QString(page).remove(0, 3)); // "qrc:/help/x.html" -> ":/help/x.html"

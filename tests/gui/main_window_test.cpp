@@ -106,12 +106,12 @@ TEST_F(MainWindow, AFirstRunStartsWithItsDefaultsAndWritesEverySettingAtClose) {
 TEST_F(MainWindow, OnlyTheCommandsBuiltSoFarAreEnabled) {
     auto window = Open();
     const std::pair<const char*, bool> actions[] = {
-        {"NewSeq", true},         {"OpenSeq", true},          {"SaveSeq", true},
-        {"Saveas1", true},        {"VortanZentilT5T6", true}, {"VortanTamsaKor1", true},
-        {"Dexlan1", true},        {"Spreadsheet1", true},     {"Seq1", true},
-        {"UnifiedData1", true},   {"Connect1", true},         {"Deletesequence1", false},
-        {"NewCable", true},       {"ModifyCable", true},      {"Comma1", true},
-        {"Configuration1", true}, {"HelponOrdanix1", true},   {"Homepage1", true},
+        {"NewSeq", true},         {"OpenSeq", true},           {"SaveSeq", true},
+        {"Saveas1", true},        {"VortanZentilT5T6", false}, {"VortanTamsaKor1", false},
+        {"Dexlan1", false},       {"Spreadsheet1", false},     {"Seq1", false},
+        {"UnifiedData1", false},  {"Connect1", true},          {"Deletesequence1", false},
+        {"NewCable", true},       {"ModifyCable", true},       {"Comma1", true},
+        {"Configuration1", true}, {"HelponOrdanix1", true},    {"Homepage1", true},
         {"About1", true},
     };
     for (const auto& [name, enabled] : actions) {
@@ -119,9 +119,9 @@ TEST_F(MainWindow, OnlyTheCommandsBuiltSoFarAreEnabled) {
         EXPECT_EQ(action && action->isEnabled(), enabled) << name;
     }
     const std::pair<const char*, bool> controls[] = {
-        {"NewSeqBtn", true},       {"ImportSeqBtn", true},   {"ModifySeqBtn", true},
-        {"DeleteSeqBtn", true},    {"StopUpLoadBtn", false}, {"UpLoadLbl", false},
-        {"UploadTBtn", true},      {"ToolButton6", true},    {"TGraphReportFrame1", false},
+        {"NewSeqBtn", true},       {"ImportSeqBtn", true},   {"ModifySeqBtn", false},
+        {"DeleteSeqBtn", false},   {"StopUpLoadBtn", false}, {"UpLoadLbl", false},
+        {"UploadTBtn", true},      {"ToolButton6", false},   {"TGraphReportFrame1", false},
         {"SequenceListBox", true},
     };
     for (const auto& [name, enabled] : controls) {

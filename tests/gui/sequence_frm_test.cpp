@@ -220,6 +220,7 @@ TEST_F(SequenceFrmTest, ARecordShowsInTheControls) {
     record->Time = 500;
     record->Mode = 1;
     record->Area = 12.5f;
+    record->Line = 45.123f; // a longitude, shown as typed
     auto frm = Open(*record);
 
     EXPECT_EQ(TextOf(*frm, "CableLst"), "Line48");
@@ -239,6 +240,7 @@ TEST_F(SequenceFrmTest, ARecordShowsInTheControls) {
     EXPECT_TRUE(Control<QRadioButton>(*frm, "IpModeRd")->isChecked());
     EXPECT_EQ(TextOf(*frm, "VmnCB"), "Vmn =Save energy");
     EXPECT_EQ(TextOf(*frm, "AreaTxt"), "12.5");
+    EXPECT_EQ(TextOf(*frm, "LineTxt"), "45.123");
     EXPECT_EQ(TextOf(*frm, "StackMinEdn"), "3");
 }
 

@@ -1,3 +1,4 @@
+#include "chart/chart_key.h"
 #include "dialogs/edit_sequence_frm.h"
 #include "dialogs/graph_report_frame.h"
 #include "files/exports.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 #include <cstring>
@@ -395,6 +397,30 @@ TEST_F(SetWindow, TheChartViewRedrawsTheSelectedSequenceOrAsksForOne) {
     EXPECT_EQ(messages.shown.size(), 1u);
 }
 
+// The window's chart is short: its depth axis title still reads whole, on
+// two lines when one is too long, in every view.
+TEST_F(SetWindow, TheChartsAxisTitlesAreWholeAtTheWindowsSize) {
+    auto window = Open();
+    AddLine(*window, "One");
+    auto* chart = Find<TGraphReportFrame>(*window, "TGraphReportFrame1");
+    window->show();
+    for (int view = 0; view < 4; ++view) {
+        Find<QComboBox>(*window, "ComboBox1")->setCurrentIndex(view);
+        const fs::path picture = temp / "chart.svg";
+        ASSERT_TRUE(chart->SaveImage(picture));
+        const QString svg = QString::fromStdString(ReadText(picture));
+        QStringList texts;
+        static const QRegularExpression text(">([^<>]+)</text>");
+        for (const QRegularExpressionMatch& match : text.globalMatch(svg))
+            texts << match.captured(1).trimmed();
+        const TChartKey key = ChartKeyOf(window->Set().At(0), view);
+        for (const std::string& title : {key.XTitle, key.YTitle})
+            EXPECT_TRUE(texts.join(' ').contains(QString::fromStdString(title).toHtmlEscaped()))
+                << "view " << view << ": " << title << " in " << texts.join(" | ").toStdString();
+        EXPECT_FALSE(svg.contains(QChar(0x2026))) << "view " << view;
+    }
+}
+
 TEST_F(SetWindow, ViewThisSequenceIsReadOnlyAndTheTablesOpenOnTheShownSequence) {
     auto window = Open();
     Click(*window, "ToolButton6"); // nothing shown: nothing opens
@@ -657,12 +683,65 @@ TEST_F(SetWindow, TheSetButtonsFollowTheSettings) {
     TSettingsFolder::Store("Modify", 0);
     TSettingsFolder::Store("Delete", 0);
     auto window = Open();
+    AddLine(*window, "One");
     const std::pair<const char*, bool> buttons[] = {{"NewSeqBtn", true},
                                                     {"ModifySeqBtn", false},
                                                     {"ImportSeqBtn", true},
                                                     {"DeleteSeqBtn", false}};
     for (const auto& [name, enabled] : buttons)
         EXPECT_EQ(Find(*window, name)->isEnabled(), enabled) << name;
+}
+
+// Only what can act is enabled, along every road that changes the set:
+// Modify and Delete need a selected sequence; the chart's tools, its tables
+// and View need a shown one; the uploads and exports a set with sequences.
+TEST_F(SetWindow, OnlyWhatCanActIsEnabled) {
+    struct TState {
+        bool Selected, Shown, AnySequence;
+    };
+    const auto expectState = [](TMainFrm& window, const TState& state, const std::string& step) {
+        for (const char* name : {"ModifySeqBtn", "DeleteSeqBtn"})
+            EXPECT_EQ(Find(window, name)->isEnabled(), state.Selected) << step << ": " << name;
+        for (const char* name :
+             {"ComboBox1", "ToolButton3", "SaveImageBtn", "ToolButton7", "ToolButton6"})
+            EXPECT_EQ(Find(window, name)->isEnabled(), state.Shown) << step << ": " << name;
+        for (const char* name : {"VortanZentilT5T6", "VortanTamsaKor1", "Dexlan1", "Spreadsheet1",
+                                 "Seq1", "UnifiedData1"})
+            EXPECT_EQ(Find<QAction>(window, name)->isEnabled(), state.AnySequence)
+                << step << ": " << name;
+    };
+    TSequence saved;
+    MakeLine(saved, "Saved");
+    const fs::path folder = sequenceFolder() / "Survey";
+    fs::create_directories(folder);
+    ASSERT_TRUE(WriteSequenceFile(folder / "Saved.sqx", saved));
+    ASSERT_TRUE(WriteSequenceFile(temp / "imported.sqx", saved));
+    importFile = temp / "imported.sqx";
+    auto window = Open();
+    const struct {
+        const char* Step;
+        std::function<void()> Act;
+        TState State;
+    } steps[] = {
+        {"started", [] {}, {false, false, false}},
+        {"added", [&] { AddLine(*window, "One"); }, {true, true, true}},
+        {"selection cleared", [&] { List(*window).clearSelection(); }, {false, true, true}},
+        {"clicked", [&] { List(*window).setCurrentRow(0); }, {true, true, true}},
+        {"last deleted", [&] { Click(*window, "DeleteSeqBtn"); }, {false, false, false}},
+        {"imported", [&] { Click(*window, "ImportSeqBtn"); }, {true, true, true}},
+        {"new set", [&] { Trigger(*window, "NewSeq"); }, {false, false, false}},
+        {"opened",
+         [&] {
+             chosenFolders = {folder};
+             Trigger(*window, "OpenSeq");
+         },
+         {true, true, true}},
+    };
+    for (const auto& step : steps) {
+        step.Act();
+        expectState(*window, step.State, step.Step);
+    }
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(SetWindow, StartedWithAFileItsFolderIsOpenedAtOnce) {

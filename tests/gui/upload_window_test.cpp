@@ -4,13 +4,13 @@
 #include "comm/port_usb.h"
 #include "comm/upload_fixture.h"
 #include "comm/vortan_storage.h"
+#include "common/ui/wait_for.h"
 #include "files/sequence_file.h"
 #include "gui/settings_fixture.h"
 #include "model/generation.h"
 #include "shell/main_frm.h"
 #include "sim/sim_waits.h"
 #include "support/modal.h"
-#include "common/ui/wait_for.h"
 
 #include <QAction>
 #include <QApplication>
@@ -85,9 +85,12 @@ protected:
         services.Messages = &messages;
         services.UsbDevicePresent = [usb] { return usb; };
         services.MakePort = [this](int setting, const TComDevices& devices) {
-            if (setting != kUsbPortNumber) return MakePort(setting, devices);
-            return std::unique_ptr<TPortVirt>(std::make_unique<TPortUSB>(
-                std::make_unique<TFakeD2xx>(converterCalls, sim->Path())));
+            std::unique_ptr<TPortVirt> port =
+                setting != kUsbPortNumber ? MakePort(setting, devices)
+                                          : std::make_unique<TPortUSB>(std::make_unique<TFakeD2xx>(
+                                                converterCalls, sim->Path()));
+            if (shortLimits) port->SetLimits(ShortLimits());
+            return port;
         };
         services.ChooseSequenceFile = [this](QWidget*, const fs::path&) { return importFile; };
         window = std::make_unique<TMainFrm>(temp / "home", std::vector<std::string>{}, services);
@@ -141,6 +144,7 @@ protected:
     }
 
     TCallLog converterCalls;
+    bool shortLimits = false; // a silent line ends in seconds
     TTempFolder temp;
     TSettingsFolder settings{temp / "settings"};
     TWatchingMessages messages;
@@ -300,13 +304,45 @@ TEST_F(UploadWindow, SingleChannelUploadToAMultiChannelInstrumentSaysWhy) {
     const auto texts = messages.Texts();
     ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts[texts.size() - 2],
-              "The instrument did not answer the header of NORTH within 5 seconds: check that "
+              "The instrument on COM 1 did not answer the header of NORTH within 5 seconds: check "
+              "that "
               "it is a single-channel instrument (a multi-channel one takes \"Vortan Kor, Tamsa "
               "Kor\"), that its upload menu is selected, and the cable.");
     EXPECT_EQ(texts.back(), kUploadError);
     for (const std::string& text : texts)
         EXPECT_EQ(text.find(kStoredImageRequired), std::string::npos) << text;
     EXPECT_TRUE(fs::is_empty(Vortan()));
+}
+
+// An instrument that never answers its wake-up is said to be silent on its
+// port, with what to check, on either link; nobody pressed Stop, so the link
+// is not said to be stopped, and nothing more is sent to the silent line.
+TEST_F(UploadWindow, AMultiChannelInstrumentThatDoesNotWakeIsNamedByItsPort) {
+    for (const auto& [link, port] : {std::pair{TLink::Serial, "COM 1"}, {TLink::Usb, "USB"}}) {
+        SCOPED_TRACE(port);
+        TSimOptions options = Instrument(2);
+        options.Faults.SilenceAfterBytes = 0;
+        shortLimits = true;
+        Start(options, link);
+        Add("EAST", 24, 60);
+
+        Find<QAction>("VortanTamsaKor1")->trigger();
+
+        const auto texts = messages.Texts();
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.back(), "The instrument on " + std::string(port) +
+                                    " did not answer its wake-up: check that it is a "
+                                    "multi-channel instrument (a single-channel one takes "
+                                    "\"Vortan Zentil,T5,T6\"), that its upload menu is "
+                                    "selected, and the cable.");
+        for (const auto& shown : messages.shown) {
+            EXPECT_NE(shown.Text, kCommunicationStopped);
+            EXPECT_NE(shown.Kind, "error") << shown.Text;
+        }
+        EXPECT_EQ(Look(), (TLook{false, false, false, true}));
+        window.reset();
+        messages.shown.clear();
+    }
 }
 
 TEST_F(UploadWindow, StopMidTransferEndsTheUploadAndTheNextOneSucceeds) {

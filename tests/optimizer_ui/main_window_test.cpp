@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QShortcut>
+#include <QTextBrowser>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -104,6 +106,25 @@ TEST_F(MainWindowTest, StartsWithOnlyOpenAvailable) {
     EXPECT_EQ(Control<QSpinBox>(window_, "CSpinEditRest")->value(), 0);
     EXPECT_FALSE(Control<QGroupBox>(window_, "GroupBox1")->isEnabled());
     EXPECT_FALSE(Control<QGroupBox>(window_, "GroupBox2")->isEnabled());
+}
+
+// Help, by its button and by F1, opens the optimizer's own page.
+TEST_F(MainWindowTest, HelpAndF1OpenTheOptimizersPage) {
+    const auto shownPage = [this] {
+        auto* help = window_.findChild<QWidget*>("HelpFrm");
+        return help && help->isVisible()
+                   ? help->findChild<QTextBrowser*>("HelpBrowser")->source().toString()
+                   : QString("no help window");
+    };
+    Button("HelpBtn")->click();
+    EXPECT_EQ(shownPage(), "qrc:/help/2000.html");
+
+    delete window_.findChild<QWidget*>("HelpFrm");
+    auto* key = window_.findChild<QShortcut*>("HelpKey");
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->key(), QKeySequence(Qt::Key_F1));
+    emit key->activated();
+    EXPECT_EQ(shownPage(), "qrc:/help/2000.html");
 }
 
 TEST_F(MainWindowTest, OpeningAFileShowsItsStatisticsAndOffersProceed) {

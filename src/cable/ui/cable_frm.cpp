@@ -151,6 +151,7 @@ QLayout* TCableFrm::BuildButtonRow() {
     connect(cancelBtn_, &QPushButton::clicked, this, &QDialog::reject);
     connect(closeBtn_, &QPushButton::clicked, this, &QDialog::reject);
     connect(helpBtn, &QPushButton::clicked, this, [this] { ShowHelpTopic(this, kCableHelpTopic); });
+    AddHelpKey(this, [helpBtn] { helpBtn->click(); });
     auto* row = new QHBoxLayout;
     row->addStretch();
     for (QPushButton* button : {okBtn_, cancelBtn_, closeBtn_, helpBtn})

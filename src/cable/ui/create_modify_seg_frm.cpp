@@ -58,6 +58,7 @@ void TCreateModifySegFrm::BuildControls() {
     connect(cancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(helpBtn, &QPushButton::clicked, this,
             [this] { ShowHelpTopic(this, kSegmentHelpTopic); });
+    AddHelpKey(this, [helpBtn] { helpBtn->click(); });
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {addBtn, modifyBtn, cancelBtn, helpBtn})

@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
 
 // The pages sit in a static library, whose resources register only when
 // asked for by name.
@@ -50,4 +52,21 @@ void ShowHelpTopic(QWidget* parent, int topic) {
     window.show();
     window.raise();
     window.activateWindow();
+}
+
+QShortcut* AddHelpKey(QWidget* window, std::function<void()> showHelp) {
+    auto* key = new QShortcut(QKeySequence::HelpContents, window);
+    key->setObjectName("HelpKey");
+    QObject::connect(key, &QShortcut::activated, window, std::move(showHelp));
+    return key;
+}
+
+QPushButton* AddHelpButton(QWidget* window, int topic) {
+    auto* button = new QPushButton("Help", window);
+    button->setObjectName("HelpBtn");
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::clicked, window,
+                     [window, topic] { ShowHelpTopic(window, topic); });
+    AddHelpKey(window, [button] { button->click(); });
+    return button;
 }

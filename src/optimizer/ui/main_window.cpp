@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "common/ui/help.h"
 #include "common/ui/qt_messages.h"
 #include "optimizer/field_time_statistics.h"
 #include "optimizer/load_sequence.h"
@@ -23,6 +24,7 @@ namespace {
 // font needs more.
 constexpr int kStartWidth = 351;
 constexpr int kStartHeight = 388;
+constexpr int kBraidorHelpTopic = 2000;
 
 QPushButton* Button(const char* text, const char* name) {
     auto* button = new QPushButton(text);
@@ -109,8 +111,11 @@ void TMainFrm::BuildControls() {
     CheckBoxSortList =
         CheckBox("Allow sorting of the quadripoles before optimization", "CheckBoxSortList", false);
 
+    auto* openRow = new QHBoxLayout;
+    openRow->addWidget(BitBtnOpenFile, 1);
+    openRow->addWidget(AddHelpButton(this, kBraidorHelpTopic));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(BitBtnOpenFile);
+    layout->addLayout(openRow);
     layout->addLayout(BuildPathRows());
     layout->addWidget(CheckBoxDummyQuad);
     layout->addWidget(CheckBoxSortList);
