@@ -194,8 +194,9 @@ void SpendBudget(const TDesignCommand& o, const TDesignPlace& place, TDesignOpti
         !problem.empty())
         throw TUsageError(MinutesText(o) + ": " + problem + "; give more time");
     err << "note: " << ShortestDecimal(float(*o.Minutes)) << " min give "
-        << CountOf(budget.Injections, "injection") << " and " << CountOf(budget.Readings, "reading")
-        << " (" << FieldTimeBasisText(acquisition, {}) << ")\n";
+        << CountOf(budget.Injections, "injection") << " and up to "
+        << CountOf(budget.Readings, "reading") << " (" << FieldTimeBasisText(acquisition, {})
+        << ")\n";
 }
 
 TDesignOptions DesignOptions(const TDesignCommand& o, const TDesignPlace& place,

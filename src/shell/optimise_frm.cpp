@@ -335,7 +335,7 @@ void TOptimiseFrm::ShowSize() {
         const TAcquisition acquisition = AcquisitionOf(*start_);
         const TDesignBudget spent = BudgetFor(minutesUD_->value(), channelsUD_->value(),
                                               acquisition, context_.FieldTime.Model);
-        text += QString(" %1 min give %2 and %3; model: %4.")
+        text += QString(" %1 min give %2 and up to %3; model: %4.")
                     .arg(minutesUD_->value())
                     .arg(Text(CountOf(spent.Injections, "injection")))
                     .arg(Text(CountOf(spent.Readings, "reading")))

@@ -131,7 +131,7 @@ TEST_F(DesignCommand, TurnsATimeBudgetIntoInjectionsAndReadings) {
               kExitOk)
         << err_.str();
     const std::string err = err_.str();
-    EXPECT_NE(err.find("note: 10 min give 48 injections and 192 readings"), std::string::npos)
+    EXPECT_NE(err.find("note: 10 min give 48 injections and up to 192 readings"), std::string::npos)
         << err;
     const std::unique_ptr<TSequence> s = ReadSqx(Path("d.sqx"));
     const int injections = SequenceInjections(*s, 4).Grouped;

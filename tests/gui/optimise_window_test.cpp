@@ -260,7 +260,7 @@ TEST_F(OptimiseWindow, ALineOrBudgetThatCannotBeDesignedSaysWhy) {
         Find<QSpinBox>(frm, "ChannelsUD")->setValue(1);
         Find<QSpinBox>(frm, "MinutesUD")->setValue(1); // 4 injections: no more than the base
         EXPECT_FALSE(optimise->isEnabled());
-        EXPECT_TRUE(Shown(frm, "SizeLbl").contains("1 min give 4 injections and 4 readings"))
+        EXPECT_TRUE(Shown(frm, "SizeLbl").contains("1 min give 4 injections and up to 4 readings"))
             << Shown(frm, "SizeLbl").toStdString();
         EXPECT_TRUE(Shown(frm, "SizeLbl").contains("Give more time"));
         Find<QSpinBox>(frm, "MinutesUD")->setValue(10);
