@@ -57,9 +57,14 @@ std::string ComputedDecimal(double value) {
     constexpr int kFloatDigits = 7;
     if (value == 0) return "0"; // and never "-0"
     char text[32];
-    const auto [end, ec] =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::general, kFloatDigits);
-    return std::string(text, end);
+    // Rounded to its digits, then written the shorter way: a large factor
+    // reads "11279640", not "1.127964e+07".
+    auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific,
+                                 kFloatDigits - 1);
+    double rounded = value;
+    std::from_chars(text, written.ptr, rounded);
+    written = std::to_chars(text, text + sizeof text, rounded);
+    return std::string(text, written.ptr);
 }
 
 std::optional<double> ParseDecimal(std::string_view text) {

@@ -185,6 +185,8 @@ TEST(ComputedDecimal, ShowsTheDigitsAFloatHolds) {
         {-16.9646595840939, "-16.96466"},
         {-0.0, "0"},
         {1e-7f, "1e-07"},
+        {11279640.3, "11279640"},
+        {0.000123456789, "0.0001234568"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ComputedDecimal(c.value), c.text) << c.text;
