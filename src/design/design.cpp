@@ -96,13 +96,13 @@ double QualityOf(const TLine& line, const std::vector<TDesignQuadripole>& set) {
 void KeepWithinBudget(const TDesignOptions& options, int baseCount, TDesignResult& result) {
     if (!options.Counter || options.InjectionBudget <= 0) return;
     std::vector<TDesignQuadripole>& set = result.Quadripoles;
-    result.Injections = options.Counter->OfSet(set);
+    result.Injections = options.Counter->Count(set);
     while (result.Injections > options.InjectionBudget &&
            static_cast<int>(set.size()) > baseCount) {
         set.pop_back();
         ++result.Dropped;
         result.Limit = TGreedyLimit::InjectionBudget;
-        result.Injections = options.Counter->OfSet(set);
+        result.Injections = options.Counter->Count(set);
     }
 }
 

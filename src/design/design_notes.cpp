@@ -37,7 +37,7 @@ std::vector<std::string> BaseNotes(int electrodes, const TDesignOptions& options
 
 std::string BudgetProblem(int electrodes, const TDesignOptions& options, int channels) {
     if (!options.Counter || options.InjectionBudget <= 0) return {};
-    const int base = options.Counter->OfSet(BaseSet(electrodes, options));
+    const int base = options.Counter->Count(BaseSet(electrodes, options));
     if (base <= options.InjectionBudget) return {};
     return "the base alone takes " + OnChannels(base, channels) + ", more than the " +
            std::to_string(options.InjectionBudget) + " of the budget";

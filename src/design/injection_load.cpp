@@ -8,7 +8,7 @@ TInjectionLoad::TInjectionLoad(const TInjectionCounter& counter, int budget, int
 void TInjectionLoad::Add(int pair, const TDesignQuadripole& reading) {
     std::vector<TDesignQuadripole>& readings = readings_[pair];
     readings.push_back(reading);
-    const int count = counter_.OfPair(readings);
+    const int count = counter_.Count(readings);
     injections_ += count - count_[pair];
     count_[pair] = count;
     changed_[pair] = ++step_;
@@ -31,7 +31,7 @@ bool TInjectionLoad::Fits(std::size_t c, int pair, const TDesignQuadripole& read
     if (!Known(c, pair)) {
         std::vector<TDesignQuadripole> readings = readings_[pair];
         readings.push_back(reading);
-        cost_[c] = counter_.OfPair(readings) - count_[pair];
+        cost_[c] = counter_.Count(readings) - count_[pair];
         costPair_[c] = pair;
         costStep_[c] = ++step_;
     }

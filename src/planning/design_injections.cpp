@@ -12,12 +12,8 @@ public:
     TReceiverInjections(std::vector<int16_t> numbers, int channels)
         : numbers_(std::move(numbers)), channels_(channels) {}
 
-    int OfPair(const std::vector<TDesignQuadripole>& readings) const override {
-        return OfSet(readings);
-    }
-
     // The lines the text sequence file holds, as the field time reads them.
-    int OfSet(const std::vector<TDesignQuadripole>& readings) const override {
+    int Count(const std::vector<TDesignQuadripole>& readings) const override {
         std::vector<TQuadripole> table;
         table.reserve(readings.size());
         for (const TDesignQuadripole& d : readings)

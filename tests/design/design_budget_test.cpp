@@ -37,8 +37,7 @@ TEST(DesignBudget, CountsTheInjectionsThatFitAtTheWorstCase) {
 // several channels, and leave a bound on current pairs the user asked for.
 TEST(DesignBudget, SpendsItsReadingsAndInjectionsOnTheDesign) {
     struct TEveryReading : TInjectionCounter {
-        int OfPair(const std::vector<TDesignQuadripole>& r) const override { return int(r.size()); }
-        int OfSet(const std::vector<TDesignQuadripole>& r) const override { return int(r.size()); }
+        int Count(const std::vector<TDesignQuadripole>& r) const override { return int(r.size()); }
     };
     const auto counter = std::make_shared<TEveryReading>();
     const struct {

@@ -78,9 +78,11 @@ TEST(Design, RejectsWhatIsNotAQuadripoleOfTheLine) {
 // more makes the last additions give way, and the design says why it holds
 // fewer readings than asked.
 TEST(Design, DropsTheLastAdditionsWhenTheWholeSetOverrunsTheBudget) {
+    // Nothing for the readings of one pair, one injection a reading for more.
     struct TWholeSetCounts : TInjectionCounter {
-        int OfPair(const std::vector<TDesignQuadripole>&) const override { return 0; }
-        int OfSet(const std::vector<TDesignQuadripole>& r) const override { return int(r.size()); }
+        int Count(const std::vector<TDesignQuadripole>& r) const override {
+            return CurrentPairCount(r) > 1 ? int(r.size()) : 0;
+        }
     };
     const size_t base = DipoleDipole(12, 6).size();
     TDesignOptions options;

@@ -215,11 +215,8 @@ TEST(MultiChannel, SwapsOnlyOntoAPairAlreadyInjected) {
 // whatever their potential pairs.
 struct TChannelCounter : TInjectionCounter {
     explicit TChannelCounter(int channels) : Channels(channels) {}
-    int OfPair(const std::vector<TDesignQuadripole>& readings) const override {
-        ++PairCalls;
-        return (static_cast<int>(readings.size()) + Channels - 1) / Channels;
-    }
-    int OfSet(const std::vector<TDesignQuadripole>& readings) const override {
+    int Count(const std::vector<TDesignQuadripole>& readings) const override {
+        ++Calls;
         std::map<std::pair<int, int>, int> perPair;
         for (const TDesignQuadripole& q : readings)
             ++perPair[std::minmax(q.A, q.B)];
@@ -229,7 +226,7 @@ struct TChannelCounter : TInjectionCounter {
         return count;
     }
     int Channels;
-    mutable int PairCalls = 0;
+    mutable int Calls = 0;
 };
 
 TGreedyOptions BudgetOptions(int target, int budget, const TInjectionCounter& counter,
@@ -249,7 +246,7 @@ TEST(InjectionBudget, TakesTheLargestGainThatFitsAndEndsWithinIt) {
     const TSmallLine line(11);
     const std::vector<TDesignQuadripole> base = DipoleDipole(11, 3);
     const TChannelCounter counter(3);
-    const int budget = counter.OfSet(base) + 4;
+    const int budget = counter.Count(base) + 4;
     for (const bool swap : {false, true}) {
         SCOPED_TRACE(swap);
         const TGreedyOutcome outcome =
@@ -272,7 +269,7 @@ TEST(InjectionBudget, TakesTheLargestGainThatFitsAndEndsWithinIt) {
                                     pairs.count(std::minmax(q.M, q.N));
                 std::vector<TDesignQuadripole> grown = set;
                 grown.push_back(turned ? RolesSwapped(q) : q);
-                if (counter.OfSet(grown) > budget) continue;
+                if (counter.Count(grown) > budget) continue;
                 const Eigen::VectorXd g = JacobianRow(line.S, q, 11);
                 const Eigen::VectorXd z = inverse * g, y = j.transpose() * (j * z);
                 const Eigen::VectorXd change = z.cwiseProduct(g - y) / (1 + g.dot(z));
@@ -282,9 +279,9 @@ TEST(InjectionBudget, TakesTheLargestGainThatFitsAndEndsWithinIt) {
             const TDesignQuadripole& q = line.Problem.Candidates[step.Candidate];
             set.push_back(step.Swapped ? RolesSwapped(q) : q);
             chosen.insert(step.Candidate);
-            EXPECT_LE(counter.OfSet(set), budget);
+            EXPECT_LE(counter.Count(set), budget);
         }
-        EXPECT_EQ(counter.OfSet(set), budget);
+        EXPECT_EQ(counter.Count(set), budget);
     }
 }
 
@@ -302,7 +299,7 @@ TEST(InjectionBudget, NeverReachedChangesNothing) {
     ASSERT_EQ(a.Steps.size(), b.Steps.size());
     for (size_t i = 0; i < a.Steps.size(); ++i)
         EXPECT_EQ(a.Steps[i].Candidate, b.Steps[i].Candidate) << i;
-    EXPECT_LT(counter.PairCalls, static_cast<int>(line.Problem.Candidates.size()));
+    EXPECT_LT(counter.Calls, static_cast<int>(line.Problem.Candidates.size()));
 }
 
 } // namespace

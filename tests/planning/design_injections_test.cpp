@@ -30,7 +30,7 @@ int ByPairs(const TInjectionCounter& counter, const std::vector<TDesignQuadripol
         pairs[std::minmax(q.A, q.B)].push_back(q);
     int count = 0;
     for (const auto& [pair, readings] : pairs)
-        count += counter.OfPair(readings);
+        count += counter.Count(readings);
     return count;
 }
 
@@ -64,7 +64,7 @@ TEST(DesignInjectionCounter, CountsAsTheFieldTimeAndPairByPair) {
             SCOPED_TRACE(std::to_string(channels) + " channels, " + std::to_string(set.size()));
             auto s = std::make_unique<TSequence>(*record);
             ASSERT_EQ(LayDesignOnCable(kLine, set, *s), "");
-            const int counted = counter->OfSet(set);
+            const int counted = counter->Count(set);
             EXPECT_EQ(counted, SequenceInjections(*s, channels).Grouped);
             EXPECT_EQ(counted, ByPairs(*counter, set));
         }
