@@ -64,6 +64,9 @@ TFirstLastNodeFrm::TFirstLastNodeFrm(TSequence& workingCopy, TElectrodesUsedMode
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     firstElectrodeGB_->setVisible(model_.CoordinatesShown());
+    gridNoteLbl_->setText(Text(model_.GridNote()));
+    gridNoteLbl_->setVisible(!gridNoteLbl_->text().isEmpty());
+    numberElectrodeUD_->setEnabled(model_.NumberElectrodeEnabled());
     setOfSequenceGB_->setVisible(model_.SetOfSequenceShown());
     // Only a roll-along shares electrodes with the sequence it continues.
     overlappingLbl_->setVisible(mode == emRollAlong);
@@ -94,11 +97,15 @@ QWidget* TFirstLastNodeFrm::BuildElectrodesUsed() {
     numberElectrodeUD_ = NewUpDown("NumberElectrodeUD", "NumberElectrodeTxt", false);
     overlappingLbl_ = new QLabel;
     overlappingLbl_->setObjectName("OverlappingLbl");
+    gridNoteLbl_ = new QLabel;
+    gridNoteLbl_->setObjectName("GridNoteLbl");
+    gridNoteLbl_->setWordWrap(true);
 
     auto* form = new QFormLayout(box);
     form->addRow("# First electrode :", firstElectrodeUD_);
     form->addRow("Number of electrodes : ", numberElectrodeUD_);
     form->addRow(overlappingLbl_);
+    form->addRow(gridNoteLbl_);
     return box;
 }
 
@@ -179,11 +186,16 @@ void TFirstLastNodeFrm::FirstElectrodeTxtChange() {
 // A sequence offering no roll-along start changes nothing, so the list goes
 // back to the one still in force: OK must continue the sequence it shows.
 void TFirstLastNodeFrm::SequenceListBoxChange(int index) {
-    if (index >= 0 && index < set_.Count() && model_.SequenceListBoxChange(set_.At(index))) {
+    const bool listed = index >= 0 && index < set_.Count();
+    if (listed && model_.SequenceListBoxChange(set_.At(index))) {
         continuedIndex_ = index;
         ShowFirstElectrode();
         return;
     }
+    if (listed)
+        if (const std::string reason = TElectrodesUsed::NoContinuationReason(set_.At(index));
+            !reason.empty())
+            messages_.Tell(reason);
     const QSignalBlocker quiet(sequenceListBox_);
     sequenceListBox_->setCurrentIndex(continuedIndex_);
 }

@@ -49,6 +49,7 @@ private:
     QSpinBox* firstElectrodeUD_ = nullptr;
     QSpinBox* numberElectrodeUD_ = nullptr;
     QLabel* overlappingLbl_ = nullptr;
+    QLabel* gridNoteLbl_ = nullptr;
     QGroupBox* firstElectrodeGB_ = nullptr;
     QLineEdit* editX_ = nullptr;
     QLineEdit* editY_ = nullptr;

@@ -10,9 +10,11 @@
 #include "first_last_node_frm.h"
 #include "model/dipole_lengths.h"
 #include "model/generation_outcome.h"
+#include "model/grid.h"
 #include "model/layout_warnings.h"
 #include "model/levels.h"
 #include "model/texts.h"
+#include "model/three_d_texts.h"
 #include "sequence_parameters.h"
 
 #include <QCheckBox>
@@ -51,12 +53,22 @@ std::string TableFullText() {
 const char* const kStaleCountHint =
     "Made with other parameters than those shown: Create makes the quadripoles of these";
 
+const char* const kRollAlongHint = "Roll along one sequence";
+const char* const kMoveAlongHint = "Move one sequence";
+
+// What a grid's readings are, as far as its table tells.
+QString RecordedGridCounts(const TSequence& s) {
+    if (!IsGrid(s) || s.NbQuadripole == 0) return {};
+    return Text(GridCountsText(CountGridReadings(s)));
+}
+
 } // namespace
 
 TSequenceFrm::TSequenceFrm(TSequence& record, bool isNew, bool editable,
                            TSequenceFrmContext context, QWidget* parent)
     : QDialog(parent), record_(record), working_(std::make_unique<TSequence>(record)),
-      made_(std::make_unique<TSequence>(record)), editable_(editable),
+      made_(std::make_unique<TSequence>(record)), grid_(GridSettingsOf(record)), madeGrid_(grid_),
+      editable_(editable),
       hasGeometry_(record.HasArraySettings()), context_(std::move(context)) {
     setObjectName("SequenceFrm");
     setWindowTitle("Sequence");
@@ -77,6 +89,7 @@ TSequenceFrm::TSequenceFrm(TSequence& record, bool isNew, bool editable,
     ConnectHandlers();
 
     okBtn_->setEnabled(!isNew);
+    gridCountsLbl_->setText(RecordedGridCounts(record));
     // An imported sequence has no geometry: only its title and acquisition.
     for (QWidget* control :
          std::initializer_list<QWidget*>{geometryGB_, cableLbl_, cableLst_, viewCable_})
@@ -119,15 +132,43 @@ void TSequenceFrm::ViewSequence() {
     numberElectrodeSTxt_->setText(Number(working_->NbElectrode));
     ShowQuadripoleCount();
     threeDGridGB_->setVisible(IsGridArrayLine(arrayLst_->currentText().toStdString()));
+    ViewGrid();
     loaded_ = true;
+}
+
+// The panel shows the settings it holds, not the record's: coming back from
+// a sub-dialog must not drop what the user set.
+void TSequenceFrm::ViewGrid() {
+    SetNumber(lineGridXUD_, grid_.Shape.Lines);
+    SetNumber(lineGridYUD_, grid_.Shape.NodesPerLine);
+    lineSpacingTxt_->setText(Text(ShortestDecimal(grid_.Shape.LineSpacing)));
+    gridLayoutCB_->setCurrentIndex(static_cast<int>(grid_.Shape.Layout));
+    acrossLinesCb_->setChecked(grid_.Readings.Across);
+    {
+        const QSignalBlocker quiet(betweenLinesUD_);
+        betweenLinesUD_->setMaximum(grid_.Shape.Lines - 1);
+        betweenLinesUD_->setValue(grid_.Readings.BetweenLines);
+    }
+    maxKTxt_->setText(Text(MaxKText(*working_, grid_.Readings.MaxK)));
+    ShowGridReadingsAvailable();
+}
+
+// Between-line readings are dipole-dipole's; Max |K| only leaves out some of
+// them.
+void TSequenceFrm::ShowGridReadingsAvailable() {
+    const bool dipoleDipole = working_->ArrayType == atDipoleDipole;
+    betweenLinesUD_->setEnabled(dipoleDipole);
+    maxKTxt_->setEnabled(dipoleDipole && grid_.Readings.BetweenLines > 0);
 }
 
 // The count is always the working copy's; greyed while those quadripoles no
 // longer match the parameters on screen.
 void TSequenceFrm::ShowQuadripoleCount() {
     nbQuadripoleLbl_->setText(Number(working_->NbQuadripole));
-    nbQuadripoleLbl_->setEnabled(!stale_);
-    nbQuadripoleLbl_->setToolTip(stale_ ? kStaleCountHint : QString());
+    for (QLabel* count : {nbQuadripoleLbl_, gridCountsLbl_}) {
+        count->setEnabled(!stale_);
+        count->setToolTip(stale_ ? kStaleCountHint : QString());
+    }
 }
 
 void TSequenceFrm::ViewAcquisition() {
@@ -178,8 +219,7 @@ void TSequenceFrm::ViewGeometry() {
 // in place, so that the dialog does not fold up under the user's typing.
 void TSequenceFrm::ShowFirstLengthAvailable(bool available, bool settled) {
     depthLevelBtn_[0]->setEnabled(available && editable_);
-    for (QPushButton* button : {createBtn_, rollAlongBtn_, moveAlongBtn_})
-        button->setEnabled(available && hasGeometry_);
+    EnableGeneration(available);
     otherSpacingBtn_->setEnabled(available);
     if (!available) viewBtn_->setEnabled(false);
     if (!available && !settled) return;
@@ -196,6 +236,17 @@ void TSequenceFrm::ShowFirstLengthAvailable(bool available, bool settled) {
     if (dipoleLengthCb_[1]->isChecked()) otherSpacingGB_->show();
 }
 
+// A grid is made whole: it is never continued, and the disabled buttons say
+// why when pointed at.
+void TSequenceFrm::EnableGeneration(bool available) {
+    const bool grid = IsGrid(*working_);
+    createBtn_->setEnabled(available && hasGeometry_);
+    for (QPushButton* button : {rollAlongBtn_, moveAlongBtn_})
+        button->setEnabled(available && hasGeometry_ && !grid);
+    rollAlongBtn_->setToolTip(grid ? kGridContinuationText : kRollAlongHint);
+    moveAlongBtn_->setToolTip(grid ? kGridContinuationText : kMoveAlongHint);
+}
+
 // The command line's warnings about where the electrodes of this cable set
 // and a fall on the ground, shown before anything is generated.
 void TSequenceFrm::ShowLayoutWarnings() {
@@ -210,7 +261,8 @@ void TSequenceFrm::ShowLayoutWarnings() {
 
 // Whatever changes what Create would make leaves the quadripoles behind.
 void TSequenceFrm::FollowChanges() {
-    if (!SameGenerationInput(*working_, *made_)) SetStale();
+    const bool gridChanged = IsGrid(*working_) && !SameGridSettings(grid_, madeGrid_);
+    if (gridChanged || !SameGenerationInput(*working_, *made_)) SetStale();
 }
 
 // The quadripoles no longer match the parameters on screen: OK and View
@@ -265,8 +317,11 @@ void TSequenceFrm::ArrayLstChange() {
     arrayLst_->setCurrentIndex(line);
     const bool grid = IsGridArrayLine(arrayLst_->currentText().toStdString());
     threeDGridGB_->setVisible(grid);
-    if (!grid) working_->GridLineX = working_->GridLineY = 0;
+    working_->GridLineX = grid ? grid_.Shape.Lines : 0;
+    working_->GridLineY = grid ? grid_.Shape.NodesPerLine : 0;
     working_->ArrayType = ArrayTypeOfListIndex(line);
+    ShowGridReadingsAvailable();
+    EnableGeneration(working_->Spacing[0] > kSmallestSpacing);
     otherSpacingBtn_->show();
     if (!TakesOtherLengths(working_->ArrayType)) {
         SetChecked(dipoleLengthCb_[1], false);
@@ -299,6 +354,8 @@ void TSequenceFrm::ApplySpacing(float a, bool settled) {
     }
     ShowFirstLengthAvailable(available, settled);
     ShowLayoutWarnings();
+    // A default Max |K| follows a.
+    maxKTxt_->setText(Text(MaxKText(*working_, grid_.Readings.MaxK)));
     FollowChanges();
 }
 
@@ -396,9 +453,47 @@ void TSequenceFrm::SpacingCBChange() {
 
 void TSequenceFrm::LineGridTxtChange(QSpinBox* upDown, int32_t& field) {
     if (!loaded_ || threeDGridGB_->isHidden()) return;
-    field = ReadIntegerField(upDown->text().toStdString(), 0, 1, 100);
+    field = ReadIntegerField(upDown->text().toStdString(), 0, kMinGridLines, kMaxGridLines);
     SetNumber(upDown, field);
+    const int oldLines = grid_.Shape.Lines;
+    grid_.Shape.Lines = working_->GridLineX;
+    grid_.Shape.NodesPerLine = working_->GridLineY;
+    grid_.Readings = ReadingsForLines(grid_.Readings, oldLines, grid_.Shape.Lines);
+    ViewGrid();
     FollowChanges();
+}
+
+// A spacing that is no number is refused at once; one that is no distance
+// (0 or less) is Create's to refuse, with the grid's own sentence.
+void TSequenceFrm::LineSpacingTxtChange() {
+    if (!loaded_) return;
+    if (const std::optional<float> spacing =
+            ReadDecimalField(lineSpacingTxt_->text().toStdString())) {
+        grid_.Shape.LineSpacing = *spacing;
+        FollowChanges();
+        return;
+    }
+    context_.Messages.Tell(kUnreadableNumber);
+    lineSpacingTxt_->setText(Text(ShortestDecimal(grid_.Shape.LineSpacing)));
+}
+
+void TSequenceFrm::MaxKTxtChange() {
+    if (!loaded_) return;
+    if (const std::optional<double> maxK =
+            ReadMaxK(*working_, maxKTxt_->text().toStdString(), grid_.Readings.MaxK)) {
+        grid_.Readings.MaxK = *maxK;
+        FollowChanges();
+        return;
+    }
+    context_.Messages.Tell(kMaxKProblem);
+    maxKTxt_->setText(Text(MaxKText(*working_, grid_.Readings.MaxK)));
+}
+
+// What is still being typed in the grid panel counts as typed.
+void TSequenceFrm::CollectGrid() {
+    if (!IsGrid(*working_)) return;
+    LineSpacingTxtChange();
+    MaxKTxtChange();
 }
 
 void TSequenceFrm::IntegerFieldChange(QSpinBox* upDown, int32_t& field) {
@@ -428,6 +523,7 @@ bool TSequenceFrm::CollectGeometry() {
         working_->ArrayType = ArrayTypeOfListIndex(arrayLst_->currentIndex());
     Spacing1TxtChange();
     Depth1NumChange();
+    CollectGrid();
     return true;
 }
 
@@ -455,25 +551,62 @@ void TSequenceFrm::Generate(TElectrodesUsedMode mode) {
             context_.Messages.Tell(UnchosenLengthText(length));
             return;
         }
+    const bool grid = IsGrid(*working_);
+    if (grid && mode != emCreate) {
+        context_.Messages.Tell(kGridContinuationText);
+        return;
+    }
     // Whatever the electrodes-used dialog ends with, OK waits for quadripoles.
     SetStale();
     SeedChosenLengthLevels();
+    const auto before = std::make_unique<TSequence>(*working_);
     {
         TFirstLastNodeFrm electrodes(*working_, mode, context_.Set, context_.Messages, this);
         if (!electrodes.Execute()) return;
-        TCreateSequenceFrm creation(this, *working_, context_.Messages);
-        const bool reachedEnd = creation.Generate(mode != emCreate);
-        if (const std::string reason = NoQuadripoleReason(*working_); !reason.empty())
-            context_.Messages.Tell("No quadripole was made: " + reason);
-        else if (!reachedEnd)
-            context_.Messages.Tell(TableFullText());
+        // A grid that cannot be made changes nothing, not even what the
+        // electrodes-used dialog set.
+        if (!(grid ? MakeGrid() : MakeLine(mode))) {
+            *working_ = *before;
+            return;
+        }
         *made_ = *working_;
+        madeGrid_ = grid_;
         stale_ = false;
         okBtn_->setEnabled(true);
         viewBtn_->setEnabled(true);
         numberElectrodeSTxt_->setText(Number(working_->NbElectrode));
     }
     ViewSequence();
+}
+
+// A line is drawn as it is made; whatever it ends with is kept.
+bool TSequenceFrm::MakeLine(TElectrodesUsedMode mode) {
+    TCreateSequenceFrm creation(this, *working_, context_.Messages);
+    const bool reachedEnd = creation.Generate(mode != emCreate);
+    if (const std::string reason = NoQuadripoleReason(*working_); !reason.empty())
+        context_.Messages.Tell("No quadripole was made: " + reason);
+    else if (!reachedEnd)
+        context_.Messages.Tell(TableFullText());
+    return true;
+}
+
+// A grid is made at once; the panel then says what it holds and what Max |K|
+// left out.
+bool TSequenceFrm::MakeGrid() {
+    const TGridOutcome outcome = GenerateGrid(*working_, grid_.Shape, grid_.Readings);
+    if (!outcome.Problem.empty()) {
+        context_.Messages.Tell("No quadripole was made: " + outcome.Problem);
+        return false;
+    }
+    QStringList counts{Text(GridCountsText(outcome.Counts))};
+    const std::string leftOut =
+        LeftOutText(outcome.Counts, EffectiveMaxK(*working_, grid_.Readings.MaxK));
+    if (!leftOut.empty()) counts << Text(leftOut);
+    gridCountsLbl_->setText(counts.join('\n'));
+    if (outcome.Counts.Total() == 0)
+        context_.Messages.Tell("No quadripole was made: no reading fits on this grid with "
+                               "these parameters");
+    return true;
 }
 
 void TSequenceFrm::ViewBtnClick() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/electrodes_used.h"
+#include "three_d_grid_panel.h"
 
 #include <QDialog>
 #include <cstdint>
@@ -60,17 +61,22 @@ private:
     QWidget* BuildOtherSpacing();
     QWidget* BuildLengthGroup(int length);
     QWidget* BuildGrid();
+    QLayout* BuildGridReadings();
     QWidget* BuildAcquisition();
     QBoxLayout* BuildGenerationButtons();
     QLayout* BuildDialogButtons();
     void ConnectHandlers();
     void ConnectAcquisitionHandlers();
+    void ConnectGridHandlers();
 
     void FormShow();
     void ViewSequence();
     void ViewAcquisition();
     void ViewGeometry();
     void ShowFirstLengthAvailable(bool available, bool settled = true);
+    void EnableGeneration(bool available);
+    void ViewGrid();
+    void ShowGridReadingsAvailable();
     void ShowLayoutWarnings();
     void ShowQuadripoleCount();
     void FollowChanges();
@@ -93,9 +99,14 @@ private:
     void SeedChosenLengthLevels();
     bool CollectGeometry();
     void LineGridTxtChange(QSpinBox* upDown, int32_t& field);
+    void LineSpacingTxtChange();
+    void MaxKTxtChange();
+    void CollectGrid();
     void IntegerFieldChange(QSpinBox* upDown, int32_t& field);
     void DecimalFieldChange(QLineEdit* edit, float& field);
     void Generate(TElectrodesUsedMode mode);
+    bool MakeLine(TElectrodesUsedMode mode);
+    bool MakeGrid();
     void ViewBtnClick();
     void ViewCableClick();
     void ShowHelp(int topic);
@@ -106,6 +117,10 @@ private:
     // What the working copy's quadripoles were made from: the record as
     // opened, then as each generation left it.
     std::unique_ptr<TSequence> made_;
+    // What the grid panel holds and what the quadripoles were made with: only
+    // the counts of lines and nodes are in the record.
+    TGridSettings grid_;
+    TGridSettings madeGrid_;
     bool editable_;
     // An imported sequence has no geometry to generate from.
     const bool hasGeometry_;
@@ -136,6 +151,12 @@ private:
     QGroupBox* threeDGridGB_ = nullptr;
     QSpinBox* lineGridXUD_ = nullptr;
     QSpinBox* lineGridYUD_ = nullptr;
+    QLineEdit* lineSpacingTxt_ = nullptr;
+    QComboBox* gridLayoutCB_ = nullptr;
+    QCheckBox* acrossLinesCb_ = nullptr;
+    QSpinBox* betweenLinesUD_ = nullptr;
+    QLineEdit* maxKTxt_ = nullptr;
+    QLabel* gridCountsLbl_ = nullptr;
     QGroupBox* aquisitionSetUpGB_ = nullptr;
     QSpinBox* qMaxEdnUD_ = nullptr;
     QSpinBox* stackMinEdnUD_ = nullptr;

@@ -4,6 +4,7 @@
 #include "common/ui/qt_text.h"
 #include "model/sequence.h"
 #include "model/texts.h"
+#include "model/three_d_texts.h"
 #include "sequence_frm.h"
 #include "sequence_parameters.h"
 
@@ -194,13 +195,51 @@ QWidget* TSequenceFrm::BuildOtherSpacing() {
 
 QWidget* TSequenceFrm::BuildGrid() {
     threeDGridGB_ = NewGroup("3D Grid", "ThreeDGridGB");
-    lineGridXUD_ = NewUpDown("LineGridXUD", "LineGridXTxt", 1, 100);
-    lineGridYUD_ = NewUpDown("LineGridYUD", "LineGridYTxt", 1, 100);
+    lineGridXUD_ = NewUpDown("LineGridXUD", "LineGridXTxt", kMinGridLines, kMaxGridLines);
+    lineGridXUD_->setToolTip("Parallel lines of the grid, laid one after the other along the "
+                             "cable");
+    lineGridYUD_ = NewUpDown("LineGridYUD", "LineGridYTxt", kMinGridLines, kMaxGridLines);
+    lineGridYUD_->setToolTip("Consecutive nodes of the cable set on each line");
+    lineSpacingTxt_ = new QLineEdit;
+    lineSpacingTxt_->setObjectName("LineSpacingTxt");
+    lineSpacingTxt_->setToolTip("Distance between neighbouring lines");
+    gridLayoutCB_ = NewList("GridLayoutCB");
+    AddLines(gridLayoutCB_, kGridLayoutNames);
+    gridLayoutCB_->setToolTip("Snake: one cable laid to and fro, every other line running back");
     auto* form = new QFormLayout(threeDGridGB_);
-    form->addRow("Lines along X :", lineGridXUD_);
-    form->addRow("Lines along Y :", lineGridYUD_);
+    form->addRow(Caption("Lines :", lineGridXUD_), lineGridXUD_);
+    form->addRow(Caption("Nodes per line :", lineGridYUD_), lineGridYUD_);
+    form->addRow(Caption("Line spacing (m) :", lineSpacingTxt_), lineSpacingTxt_);
+    form->addRow(Caption("Layout :", gridLayoutCB_), gridLayoutCB_);
+    form->addRow(BuildGridReadings());
+    gridCountsLbl_ = NewText("GridCountsLbl");
+    gridCountsLbl_->setWordWrap(true);
+    form->addRow(gridCountsLbl_);
     threeDGridGB_->hide();
     return threeDGridGB_;
+}
+
+// Which readings the grid gets besides those along its lines.
+QLayout* TSequenceFrm::BuildGridReadings() {
+    acrossLinesCb_ = new QCheckBox("Across the lines");
+    acrossLinesCb_->setObjectName("AcrossLinesCb");
+    acrossLinesCb_->setToolTip("The array also along every column, with the line spacing as a");
+    betweenLinesUD_ = NewUpDown("BetweenLinesUD", "BetweenLinesTxt", 0, kMaxGridLines - 1);
+    betweenLinesUD_->setWrapping(false);
+    betweenLinesUD_->setToolTip("Dipole dipole only: current dipole on one line, potential "
+                                "dipole on a line up to this many lines further; 0: none");
+    maxKTxt_ = new QLineEdit;
+    maxKTxt_->setObjectName("MaxKTxt");
+    maxKTxt_->setToolTip("A between-line reading whose geometric factor is larger is left out");
+    auto* betweenRow = new QHBoxLayout;
+    betweenRow->addWidget(betweenLinesUD_);
+    betweenRow->addWidget(new QLabel("lines apart"));
+    betweenRow->addStretch();
+    auto* form = new QFormLayout;
+    form->addRow(acrossLinesCb_);
+    form->addRow(Caption("Between lines, up to :", betweenLinesUD_), betweenRow);
+    form->addRow(Caption("Max |K| :", maxKTxt_), maxKTxt_);
+    return form;
 }
 
 QWidget* TSequenceFrm::BuildAcquisition() {
@@ -284,10 +323,7 @@ void TSequenceFrm::ConnectHandlers() {
     connect(dipoleLengthCb_[2], &QCheckBox::clicked, this, &TSequenceFrm::DipoleLength3CbClick);
     for (int length : {1, 2})
         connect(spacingCB_[length], &QComboBox::activated, this, &TSequenceFrm::SpacingCBChange);
-    connect(lineGridXUD_, &QSpinBox::valueChanged, this,
-            [this] { LineGridTxtChange(lineGridXUD_, working_->GridLineX); });
-    connect(lineGridYUD_, &QSpinBox::valueChanged, this,
-            [this] { LineGridTxtChange(lineGridYUD_, working_->GridLineY); });
+    ConnectGridHandlers();
     ConnectAcquisitionHandlers();
     connect(createBtn_, &QPushButton::clicked, this, [this] { Generate(emCreate); });
     connect(rollAlongBtn_, &QPushButton::clicked, this, [this] { Generate(emRollAlong); });
@@ -296,6 +332,32 @@ void TSequenceFrm::ConnectHandlers() {
     connect(okBtn_, &QPushButton::clicked, this, &TSequenceFrm::OkBtnClick);
     connect(cancelBtn_, &QPushButton::clicked, this, &QDialog::reject);
     connect(closeBtn_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TSequenceFrm::ConnectGridHandlers() {
+    connect(lineGridXUD_, &QSpinBox::valueChanged, this,
+            [this] { LineGridTxtChange(lineGridXUD_, working_->GridLineX); });
+    connect(lineGridYUD_, &QSpinBox::valueChanged, this,
+            [this] { LineGridTxtChange(lineGridYUD_, working_->GridLineY); });
+    connect(lineSpacingTxt_, &QLineEdit::editingFinished, this,
+            &TSequenceFrm::LineSpacingTxtChange);
+    connect(gridLayoutCB_, &QComboBox::activated, this, [this](int index) {
+        if (!loaded_) return;
+        grid_.Shape.Layout = static_cast<TGridLayout>(index);
+        FollowChanges();
+    });
+    connect(acrossLinesCb_, &QCheckBox::clicked, this, [this](bool checked) {
+        if (!loaded_) return;
+        grid_.Readings.Across = checked;
+        FollowChanges();
+    });
+    connect(betweenLinesUD_, &QSpinBox::valueChanged, this, [this](int lines) {
+        if (!loaded_) return;
+        grid_.Readings.BetweenLines = lines;
+        ShowGridReadingsAvailable();
+        FollowChanges();
+    });
+    connect(maxKTxt_, &QLineEdit::editingFinished, this, &TSequenceFrm::MaxKTxtChange);
 }
 
 void TSequenceFrm::ConnectAcquisitionHandlers() {

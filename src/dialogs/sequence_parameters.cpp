@@ -75,13 +75,6 @@ std::string CableHint(const TCable& cable) {
     return hint + " ]";
 }
 
-std::optional<int> ArrayLineOf(const TSequence& s) {
-    std::optional<int> line = ArrayListIndex(s.ArrayType);
-    if (line && s.GridLineX != 0) line = *line + 6;
-    if (!line || *line >= int(kArrayListLines.size())) return std::nullopt;
-    return line;
-}
-
 int SettledArrayLine(int line) {
     const bool header = line >= 0 && line < int(kArrayListLines.size()) &&
                         kArrayListLines[line].find("Resistivity") != std::string_view::npos;

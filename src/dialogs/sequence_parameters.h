@@ -56,10 +56,7 @@ uint32_t SeededLevelMask(const TSequence& s, int length);
 // The cable list's hint: "[ ", each used segment's name and " -- ", " ]".
 std::string CableHint(const TCable& cable);
 
-// The array list line that shows the record's type; none for a type without
-// a line and for a grid sequence (GridLineX set), whose lines the list lacks.
-std::optional<int> ArrayLineOf(const TSequence& s);
-// Where a selection in the array list settles: the header line gives way to
+// Where a selection in the array list settles: a header line gives way to
 // the first array under it.
 int SettledArrayLine(int line);
 // A line of a grid (3D) array type.

@@ -2,10 +2,13 @@
 
 #include "common/numbers.h"
 #include "generation.h"
+#include "grid.h"
 #include "roll_along.h"
+#include "three_d_texts.h"
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -37,13 +40,14 @@ int FirstElectrodeMargin(int arrayType) {
 
 TElectrodesUsed::TElectrodesUsed(TSequence& given, TElectrodesUsedMode mode)
     : given_(given), working_(std::make_unique<TSequence>(given)), mode_(mode),
-      firstElectrodeEnabled_(mode == emCreate), okEnabled_(mode == emCreate) {}
+      grid_(IsGrid(given)), firstElectrodeEnabled_(mode == emCreate), okEnabled_(mode == emCreate) {}
 
 void TElectrodesUsed::FormShow(const std::vector<std::string>& setNames) {
     const TCable& cable = working_->Cable;
     OfferFirstElectrodes(
         cable.LowestNode(),
         NodeAtOrBefore(cable.HighestNode() - FirstElectrodeMargin(working_->ArrayType)));
+    if (grid_) OfferGridStarts();
     ChooseFirstElectrode(working_->FirstElectrode);
     firstElectrodeText_ = std::to_string(working_->FirstElectrode);
     ShowCoordinatesOf(working_->FirstElectrode);
@@ -54,7 +58,41 @@ void TElectrodesUsed::FormShow(const std::vector<std::string>& setNames) {
     // would announce more electrodes than it lists.
     const int highest = std::min(cable.HighestNode(), kMaxElectrodeNumber);
     numberRange_ = {4, highest - cable.LowestNode() + 1};
+    if (grid_) {
+        const int nodes = working_->GridLineX * working_->GridLineY;
+        numberRange_ = {nodes, nodes};
+        numberElectrodeText_ = std::to_string(nodes);
+    }
     loaded_ = true;
+}
+
+// The nodes from which the whole grid still fits, asked of the grid itself;
+// a grid that fits nowhere leaves the range as it is, and Create then says
+// why.
+void TElectrodesUsed::OfferGridStarts() {
+    const TCable& cable = working_->Cable;
+    std::vector<int> nodes;
+    for (int n = NodeAtOrAfter(cable.LowestNode()); n >= 1 && n <= cable.HighestNode();
+         n = NodeAtOrAfter(n + 1))
+        nodes.push_back(n);
+    const TGridShape shape{working_->GridLineX, working_->GridLineY};
+    const int kept = working_->FirstElectrode;
+    // A grid fits from every node below one it fits from.
+    const auto beyond = std::partition_point(nodes.begin(), nodes.end(), [&](int n) {
+        working_->FirstElectrode = n;
+        return GridShapeProblem(*working_, shape).empty();
+    });
+    working_->FirstElectrode = kept;
+    if (beyond != nodes.begin()) OfferFirstElectrodes(nodes.front(), *(beyond - 1));
+}
+
+std::string TElectrodesUsed::GridNote() const {
+    if (!grid_) return {};
+    const TSequence& w = *working_;
+    return "A grid of " + std::to_string(w.GridLineX) + " lines x " + std::to_string(w.GridLineY) +
+           " takes " + std::to_string(w.GridLineX * w.GridLineY) +
+           " nodes from the first electrode on, in cable order; its first line starts at X = 0, "
+           "Y = 0";
 }
 
 void TElectrodesUsed::ShowCoordinatesOf(int electrode) {
@@ -121,7 +159,13 @@ int TElectrodesUsed::SharedElectrodes(int first) const {
     return shared;
 }
 
+std::string TElectrodesUsed::NoContinuationReason(const TSequence& previous) {
+    return IsGrid(previous) ? "\"" + previous.Title() + "\" is a grid. " + kGridContinuationText
+                            : std::string();
+}
+
 bool TElectrodesUsed::SequenceListBoxChange(const TSequence& previous) {
+    if (!NoContinuationReason(previous).empty()) return false;
     const int k = RollAlongStart(previous);
     if (k < 1) return false;
     int deepEnd[kLengths];
@@ -220,7 +264,7 @@ std::string TElectrodesUsed::OkBtnClick() {
 
     TSequence& w = *working_;
     const float overlap = OverlapDistance();
-    if (w.FirstElectrode >= 0 && w.FirstElectrode <= kMaxElectrodeNumber) {
+    if (!grid_ && w.FirstElectrode >= 0 && w.FirstElectrode <= kMaxElectrodeNumber) {
         TElectrode& first = w.Electrodes[w.FirstElectrode];
         first.X = static_cast<float>(mode_ == emMoveAlong ? *moveX : *x);
         first.Y = static_cast<float>(*y);

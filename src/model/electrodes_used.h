@@ -27,6 +27,13 @@ struct TSpinRange {
 // user's edits back; the command line drives it the same way.
 //
 // Works on a private copy of the sequence; only OkBtnClick writes back.
+//
+// A grid (GridLineX set) is laid out whole from its first electrode: its
+// lines take GridLineX x GridLineY nodes from there on in cable order, the
+// first line from X = 0, Y = 0. So the grid, not this dialog, sets how many
+// nodes are used (the count is shown, fixed); the first electrodes offered end
+// at the last one from which that many nodes still follow; and no coordinate
+// of the first electrode is asked for.
 class TElectrodesUsed {
 public:
     static constexpr int kNoRollStart = 9999999;
@@ -41,8 +48,12 @@ public:
     // -1 when no node follows.
     int NodeAtOrAfter(int n) const;
     // The user picked the previous sequence; false (nothing changed) when it
-    // offers no roll-along start.
+    // offers no roll-along start. A grid offers none: see
+    // NoContinuationReason.
     bool SequenceListBoxChange(const TSequence& previous);
+    // Why the sequence cannot be continued, as a sentence; empty when it can
+    // or when it simply has no start (a sequence never laid out).
+    static std::string NoContinuationReason(const TSequence& previous);
     // Message 109 text when a coordinate does not read as a number; then the
     // given sequence is unchanged and the dialog stays open. Empty on success.
     std::string OkBtnClick();
@@ -66,13 +77,17 @@ public:
     TSpinRange NumberElectrodeRange() const { return numberRange_; }
     bool FirstElectrodeEnabled() const { return firstElectrodeEnabled_; }
     bool OkEnabled() const { return okEnabled_; }
-    bool CoordinatesShown() const { return mode_ == emCreate; }
+    bool CoordinatesShown() const { return mode_ == emCreate && !grid_; }
+    bool NumberElectrodeEnabled() const { return !grid_; }
+    // For a grid, how its nodes are taken; empty for a line.
+    std::string GridNote() const;
     bool SetOfSequenceShown() const { return mode_ != emCreate; }
     bool Edit1Enabled() const { return mode_ == emMoveAlong; }
     int HelpTopic() const { return mode_ == emCreate ? 1010 : 1011; }
 
 private:
     void OfferFirstElectrodes(int lowest, int highest);
+    void OfferGridStarts();
     void ChooseFirstElectrode(int typed);
     void OfferRollAlongStarts();
     // n when it is a node of the working copy, else the next node below it;
@@ -86,6 +101,7 @@ private:
     TSequence& given_;
     std::unique_ptr<TSequence> working_;
     TElectrodesUsedMode mode_;
+    const bool grid_;
     int rollStart_ = kNoRollStart;
     bool loaded_ = false;
     bool firstElectrodeEnabled_;

@@ -21,8 +21,15 @@ std::optional<int> ArrayListIndex(int arrayType) {
     return index;
 }
 
+std::optional<int> ArrayLineOf(const TSequence& s) {
+    const std::optional<int> line = ArrayListIndex(s.ArrayType);
+    if (line && s.GridLineX != 0) return *line + kGridArrayLines;
+    return line;
+}
+
 int ArrayTypeOfListIndex(int index) {
     if (index < 0) return atNone; // -1 also marks codes without a line
+    if (index >= kGridArrayLines) index -= kGridArrayLines;
     for (int code = 0; code < int(kListIndexOfCode.size()); ++code)
         if (kListIndexOfCode[code] == index) return code;
     return atNone;
@@ -63,10 +70,8 @@ std::string VmnRangeText(const TSequence& s) {
 }
 
 std::string ArrayTypeText(const TSequence& s) {
-    std::optional<int> index = ArrayListIndex(s.ArrayType);
-    if (index && s.GridLineX != 0) index = *index + 6;
-    if (!index || *index >= int(kArrayListLines.size())) return "Mixed";
-    return std::string(kArrayListLines[*index]);
+    const std::optional<int> line = ArrayLineOf(s);
+    return line ? std::string(kArrayListLines[*line]) : "Mixed";
 }
 
 std::string LevelsText(const TSequence& s, int length, std::string_view separator) {

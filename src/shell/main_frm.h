@@ -262,6 +262,7 @@ private:
     QLabel* SequenceNameLbl = nullptr;
     QLabel* SpacingLbl = nullptr;
     QLabel* CableLbl = nullptr;
+    QLabel* ArrayLbl = nullptr;
     TGraphReportFrame* TGraphReportFrame1 = nullptr;
     TInjectionCache injectionCache_;
     QLabel* FieldTimeLbl = nullptr;

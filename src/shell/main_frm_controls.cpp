@@ -309,7 +309,8 @@ QWidget* TMainFrm::BuildSequenceBar() {
     const std::tuple<const char*, const char*, QLabel * TMainFrm::*> values[] = {
         {"Name :  ", "SequenceNameLbl", &TMainFrm::SequenceNameLbl},
         {"Spacing :  ", "SpacingLbl", &TMainFrm::SpacingLbl},
-        {"Cable :  ", "CableLbl", &TMainFrm::CableLbl}};
+        {"Cable :  ", "CableLbl", &TMainFrm::CableLbl},
+        {"Array :  ", "ArrayLbl", &TMainFrm::ArrayLbl}};
     for (const auto& [caption, name, label] : values) {
         bar->addWidget(Label(bar, caption));
         this->*label = ValueLabel(bar, name);

@@ -5,6 +5,7 @@
 #include "common/ui/qt_text.h"
 #include "dialogs/edit_sequence_frm.h"
 #include "dialogs/graph_report_frame.h"
+#include "model/three_d_texts.h"
 #include "planning/reciprocal.h"
 #include "shell/main_frm.h"
 
@@ -136,6 +137,7 @@ void TMainFrm::ShowSequence(int index) {
     SequenceNameLbl->setText(Text(shownName_));
     SpacingLbl->setText(SpacingText(s.Spacing[0]));
     CableLbl->setText(Text(s.Cable.Name()));
+    ArrayLbl->setText(Text(ArrayAndGridText(s)));
     SequenceListBox->setFocus();
     const int row = set_.IndexOf(s.Title());
     {
@@ -178,7 +180,7 @@ void TMainFrm::ClearShownSequence() {
     TGraphReportFrame1->setEnabled(false);
     ToolButton6->setEnabled(false);
     shownName_.clear();
-    for (QLabel* label : {SequenceNameLbl, SpacingLbl, CableLbl})
+    for (QLabel* label : {SequenceNameLbl, SpacingLbl, CableLbl, ArrayLbl})
         label->clear();
     ShowFieldTimes();
 }

@@ -127,37 +127,15 @@ TEST(SequenceParameters, CableHintNamesTheUsedSegmentsInOrder) {
     EXPECT_EQ(CableHint(cable), "[ A -- B --  ]");
 }
 
-struct TArrayLineCase {
-    int ArrayType;
-    int GridLineX;
-    std::optional<int> Line;
-};
-
-TEST(SequenceParameters, ArrayListShowsTheTypeUnlessItHasNoLine) {
-    const TArrayLineCase cases[] = {
-        {atDipoleDipole, 0, 1},
-        {atWenner, 0, 4},
-        {atWennerSchlumberger, 0, 5},
-        {atNone, 0, std::nullopt},
-        {atDipoleDipole, 4, std::nullopt}, // a grid sequence: the list has no 3D lines
-    };
-    for (const TArrayLineCase& c : cases) {
-        SCOPED_TRACE(c.ArrayType);
-        auto s = std::make_unique<TSequence>();
-        s->ArrayType = c.ArrayType;
-        s->GridLineX = c.GridLineX;
-        EXPECT_EQ(ArrayLineOf(*s), c.Line);
-    }
-}
-
-TEST(SequenceParameters, TheHeaderLineGivesWayToDipoleDipole) {
+TEST(SequenceParameters, AHeaderLineGivesWayToTheArrayUnderIt) {
     EXPECT_EQ(kArrayListLines[SettledArrayLine(0)], "Dipole dipole");
+    EXPECT_EQ(kArrayListLines[SettledArrayLine(kGridArrayLines)], "3D Dipole dipole");
     for (int line = 1; line < int(kArrayListLines.size()); ++line)
-        EXPECT_EQ(SettledArrayLine(line), line);
+        if (line != kGridArrayLines) EXPECT_EQ(SettledArrayLine(line), line);
     EXPECT_EQ(SettledArrayLine(-1), -1);
-    for (std::string_view line : kArrayListLines)
-        EXPECT_FALSE(IsGridArrayLine(line)) << line;
-    EXPECT_TRUE(IsGridArrayLine("Dipole dipole 3D"));
+    for (int line = 0; line < int(kArrayListLines.size()); ++line)
+        EXPECT_EQ(IsGridArrayLine(kArrayListLines[line]), line > kGridArrayLines)
+            << kArrayListLines[line];
 }
 
 TEST(SequenceParameters, CableSetNamesAreTheCblFilesWithoutExtension) {

@@ -2,6 +2,7 @@
 #include "model/generation.h"
 #include "model/roll_along.h"
 #include "model/sequence.h"
+#include "model/three_d_texts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -673,6 +674,93 @@ TEST(ElectrodesUsedCancel, LeavesTheGivenRecordUntouched) {
         }
         EXPECT_TRUE(SameRecord(*given, *before));
     }
+}
+
+struct TGridStartCase {
+    const char* Name;
+    TCable Cable;
+    int Lines, NodesPerLine;
+    TSpinRange First;
+};
+
+// A grid is laid out whole from its first electrode: the grid says how many
+// nodes it takes, and the first electrodes offered end where they still
+// follow, counted in nodes across any gap in the numbering.
+TEST(ElectrodesUsedGrid, TheGridSetsTheCountAndWhereItMayStart) {
+    const TCable gapped = MakeCable({{"S1", 1, 24}, {"S2", 31, 54}});
+    const TGridStartCase cases[] = {
+        {"4 x 10 on 48 nodes", kLine48, 4, 10, {1, 9}},
+        {"2 x 24: the whole cable set", kLine48, 2, 24, {1, 1}},
+        {"4 x 10 across a gap", gapped, 4, 10, {1, 9}},
+        {"2 x 12 from the second segment", gapped, 2, 12, {1, 31}},
+        // fits nowhere: the line's range, and Create says why
+        {"5 x 10 on 48 nodes", kLine48, 5, 10, {1, 44}},
+    };
+    for (const TGridStartCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto given = NewSequence(c.Cable);
+        given->GridLineX = c.Lines;
+        given->GridLineY = c.NodesPerLine;
+        TElectrodesUsed dialog(*given, emCreate);
+        dialog.FormShow({});
+        EXPECT_EQ(dialog.FirstElectrodeRange().Min, c.First.Min);
+        EXPECT_EQ(dialog.FirstElectrodeRange().Max, c.First.Max);
+        const int nodes = c.Lines * c.NodesPerLine;
+        EXPECT_EQ(dialog.NumberElectrodeRange().Min, nodes);
+        EXPECT_EQ(dialog.NumberElectrodeRange().Max, nodes);
+        EXPECT_EQ(dialog.NumberElectrodeText(), std::to_string(nodes));
+        EXPECT_FALSE(dialog.NumberElectrodeEnabled());
+        EXPECT_FALSE(dialog.CoordinatesShown());
+        EXPECT_NE(dialog.GridNote().find(std::to_string(nodes) + " nodes from the first electrode"),
+                  std::string::npos)
+            << dialog.GridNote();
+        // a number past the last start is brought back to it
+        dialog.FirstElectrodeTxtChange("50");
+        EXPECT_EQ(dialog.FirstElectrodeText(), std::to_string(c.First.Max));
+    }
+    auto line = NewSequence(kLine48);
+    TElectrodesUsed dialog(*line, emCreate);
+    dialog.FormShow({});
+    EXPECT_TRUE(dialog.NumberElectrodeEnabled());
+    EXPECT_TRUE(dialog.CoordinatesShown());
+    EXPECT_EQ(dialog.GridNote(), "");
+}
+
+// The grid places its nodes itself: the coordinates the dialog holds are not
+// written, and the count is the grid's whatever was typed.
+TEST(ElectrodesUsedGrid, OkLeavesThePlacesToTheGrid) {
+    auto given = NewSequence(kLine48);
+    given->GridLineX = 4;
+    given->GridLineY = 10;
+    given->Electrodes[1].X = 7.125f;
+    TElectrodesUsed dialog(*given, emCreate);
+    dialog.FormShow({});
+    dialog.SetCoordinateTexts("1", "2", "3");
+    dialog.SetNumberElectrodeText("12");
+    ASSERT_EQ(dialog.OkBtnClick(), "");
+    EXPECT_EQ(given->Electrodes[1].X, 7.125f);
+    EXPECT_EQ(given->Electrodes[1].Y, 0);
+    EXPECT_EQ(given->Electrodes[1].Z, 0);
+    EXPECT_EQ(given->NbElectrode, 40);
+}
+
+TEST(ElectrodesUsedRollAlong, AGridIsNeverContinued) {
+    auto previous = PreviousEndingAt30();
+    previous->SetTitle("Site 3D");
+    EXPECT_EQ(TElectrodesUsed::NoContinuationReason(*previous), "");
+    previous->GridLineX = 4;
+    previous->GridLineY = 8;
+    for (TElectrodesUsedMode mode : {emRollAlong, emMoveAlong}) {
+        auto given = NewSequence(kLine48);
+        const auto before = std::make_unique<TSequence>(*given);
+        TElectrodesUsed dialog(*given, mode);
+        dialog.FormShow({"Site 3D"});
+        EXPECT_FALSE(dialog.SequenceListBoxChange(*previous));
+        EXPECT_FALSE(dialog.OkEnabled());
+        EXPECT_TRUE(SameRecord(dialog.WorkingCopy(), *before));
+    }
+    EXPECT_EQ(TElectrodesUsed::NoContinuationReason(*previous),
+              std::string("\"Site 3D\" is a grid. ") + kGridContinuationText);
 }
 
 } // namespace

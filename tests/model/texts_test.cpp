@@ -152,15 +152,29 @@ TEST_F(SequenceTextsTest, ArrayTypeTextOfEveryCode) {
     }
 }
 
-TEST_F(SequenceTextsTest, ArrayTypeTextOfAGridIsMixed) {
-    for (int code : {0, 1, 2, 4, 6, 9}) {
-        for (int lines : {1, 5, -1}) {
-            s_->ArrayType = code;
+TEST_F(SequenceTextsTest, ArrayTypeTextOfAGridNamesItsGridLine) {
+    struct Case {
+        int code;
+        const char* expected;
+    } cases[] = {
+        {atDipoleDipole, "3D Dipole dipole"},
+        {atPoleDipole, "3D Pole dipole"},
+        {atPolePole, "3D Pole pole"},
+        {atWennerSchlumberger, "3D Wenner-Schlumberger"},
+        {atWenner, "3D Wenner"},
+        // codes without a line have no grid line either
+        {atOptimised, "Mixed"},
+        {atNone, "Mixed"},
+        {3, "Mixed"},
+    };
+    for (const Case& c : cases) {
+        for (int lines : {2, 100, -1}) {
+            s_->ArrayType = c.code;
             s_->GridLineX = lines;
-            EXPECT_EQ(ArrayTypeText(*s_), "Mixed") << "code " << code << " grid " << lines;
+            EXPECT_EQ(ArrayTypeText(*s_), c.expected) << "code " << c.code << " grid " << lines;
         }
     }
-    // only the X count raises the index
+    // only the count of lines raises the index
     s_->ArrayType = atWenner;
     s_->GridLineX = 0;
     s_->GridLineY = 4;
@@ -181,11 +195,40 @@ TEST(ArrayListTest, CodesAndListLinesMapBothWays) {
             ASSERT_TRUE(index.has_value()) << "code " << c.code;
             EXPECT_EQ(*index, c.index);
             EXPECT_EQ(ArrayTypeOfListIndex(c.index), c.code);
+            // the same array on a grid, six lines further down
+            EXPECT_EQ(ArrayTypeOfListIndex(c.index + kGridArrayLines), c.code);
+            EXPECT_EQ(kArrayListLines[c.index + kGridArrayLines],
+                      "3D " + std::string(kArrayListLines[c.index]));
         }
     }
-    EXPECT_EQ(ArrayTypeOfListIndex(0), atNone); // the header line
-    EXPECT_EQ(ArrayTypeOfListIndex(6), atNone);
+    // the header lines and past the end
+    for (int header : {0, 6, 12, 13})
+        EXPECT_EQ(ArrayTypeOfListIndex(header), atNone) << header;
     EXPECT_EQ(kArrayListLines[0], "------------   2D Resistivity   ---------------");
+    EXPECT_EQ(kArrayListLines[6], "------------   3D Resistivity   ---------------");
+}
+
+TEST(ArrayListTest, ARecordShowsOnTheLineOfItsArrayAndGrid) {
+    struct Case {
+        int ArrayType;
+        int GridLineX;
+        std::optional<int> Line;
+    } cases[] = {
+        {atDipoleDipole, 0, 1},
+        {atWenner, 0, 4},
+        {atWennerSchlumberger, 0, 5},
+        {atNone, 0, std::nullopt},
+        {atDipoleDipole, 4, 7},
+        {atWennerSchlumberger, 4, 11},
+        {atNone, 4, std::nullopt},
+        {atOptimised, 4, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        auto s = std::make_unique<TSequence>();
+        s->ArrayType = c.ArrayType;
+        s->GridLineX = c.GridLineX;
+        EXPECT_EQ(ArrayLineOf(*s), c.Line) << c.ArrayType << " grid " << c.GridLineX;
+    }
 }
 
 TEST(ArrayListTest, NoSelectedLineGivesNoArrayType) {
