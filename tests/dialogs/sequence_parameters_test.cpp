@@ -134,7 +134,7 @@ TEST(SequenceParameters, AHeaderLineGivesWayToTheArrayUnderIt) {
         if (line != kGridArrayLines) EXPECT_EQ(SettledArrayLine(line), line);
     EXPECT_EQ(SettledArrayLine(-1), -1);
     for (int line = 0; line < int(kArrayListLines.size()); ++line)
-        EXPECT_EQ(IsGridArrayLine(kArrayListLines[line]), line > kGridArrayLines)
+        EXPECT_EQ(IsGridArrayLine(kArrayListLines[line]), line >= kGridArrayLines)
             << kArrayListLines[line];
 }
 

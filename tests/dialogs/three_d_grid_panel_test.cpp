@@ -3,6 +3,7 @@
 #include "support/three_d_survey.h"
 
 #include <gtest/gtest.h>
+#include <cstring>
 #include <optional>
 
 namespace {

@@ -844,7 +844,8 @@ struct TKeptRecordCase {
 TEST_F(SequenceFrmTest, OkKeepsWhatTheDialogCannotShow) {
     const TKeptRecordCase cases[] = {
         {"an a of three decimals", [](TSequence& s) { s.Spacing[0] = 0.125f; }, "Dipole dipole"},
-        {"a grid", [](TSequence& s) { s.GridLineX = 3, s.GridLineY = 2; }, ""},
+        // the counts of a grid on the electrodes of a line
+        {"a grid", [](TSequence& s) { s.GridLineX = 3, s.GridLineY = 2; }, "3D Dipole dipole"},
         {"imported",
          [](TSequence& s) {
              s.ArrayType = atNone;

@@ -15,6 +15,7 @@
 #include "support/scripted_messages.h"
 #include "support/segments.h"
 #include "support/temp_folder.h"
+#include "support/three_d_survey.h"
 
 #include <QAction>
 #include <QApplication>
@@ -291,7 +292,7 @@ TEST_F(SetWindow, DeleteShowsTheFirstRemainingAndAfterTheLastEmptiesTheSequenceB
     Click(*window, "DeleteSeqBtn");
     EXPECT_TRUE(Lines(*window).empty());
     EXPECT_EQ(window->Set().Count(), 0);
-    for (const char* label : {"SequenceNameLbl", "SpacingLbl", "CableLbl"})
+    for (const char* label : {"SequenceNameLbl", "SpacingLbl", "CableLbl", "ArrayLbl"})
         EXPECT_TRUE(Shown(*window, label).isEmpty()) << label;
     EXPECT_EQ(Shown(*window, "NbOfSequenceLbl"), "1");
     EXPECT_EQ(ChartPoints(*window), 0);
@@ -381,6 +382,23 @@ TEST_F(SetWindow, TheSequenceBarShowsTheClickedSequence) {
         EXPECT_EQ(ChartPoints(*window), window->Set().At(row).NbQuadripole);
     }
     EXPECT_TRUE(Find(*window, "TGraphReportFrame1")->isEnabled());
+}
+
+// The bar names the array, and for a grid the lines it lies on.
+TEST_F(SetWindow, TheSequenceBarNamesTheArrayAndItsGrid) {
+    auto window = Open();
+    AddLine(*window, "Line");
+    EXPECT_EQ(Shown(*window, "ArrayLbl"), "Dipole dipole");
+    dialog = [](TSequence& s) {
+        s = *MadeGrid({4, 24, 2, TGridLayout::Snake});
+        s.SetTitle("Site 3D");
+        return true;
+    };
+    List(*window).clearSelection();
+    Click(*window, "NewSeqBtn");
+    EXPECT_EQ(Shown(*window, "ArrayLbl"), "3D Dipole dipole, 4 lines x 24, 2 m apart, snake");
+    List(*window).setCurrentRow(0);
+    EXPECT_EQ(Shown(*window, "ArrayLbl"), "Dipole dipole");
 }
 
 TEST_F(SetWindow, TheChartViewRedrawsTheSelectedSequenceOrAsksForOne) {
@@ -474,7 +492,8 @@ TEST_F(SetWindow, NewSetEmptiesTheWindowAndForgetsUnsavedWork) {
     EXPECT_TRUE(Lines(*window).empty());
     EXPECT_TRUE(Find<QGroupBox>(*window, "GroupBox4")->title().isEmpty());
     EXPECT_TRUE(Find<QPlainTextEdit>(*window, "Memo1")->toPlainText().isEmpty());
-    for (const char* label : {"SequenceNameLbl", "SpacingLbl", "CableLbl", "NbOfSequenceLbl"})
+    for (const char* label :
+         {"SequenceNameLbl", "SpacingLbl", "CableLbl", "ArrayLbl", "NbOfSequenceLbl"})
         EXPECT_TRUE(Shown(*window, label).isEmpty()) << label;
     EXPECT_EQ(ChartPoints(*window), 0);
     EXPECT_TRUE(messages.shown.empty());
