@@ -68,8 +68,7 @@ TSequenceFrm::TSequenceFrm(TSequence& record, bool isNew, bool editable,
                            TSequenceFrmContext context, QWidget* parent)
     : QDialog(parent), record_(record), working_(std::make_unique<TSequence>(record)),
       made_(std::make_unique<TSequence>(record)), grid_(GridSettingsOf(record)), madeGrid_(grid_),
-      editable_(editable),
-      hasGeometry_(record.HasArraySettings()), context_(std::move(context)) {
+      editable_(editable), hasGeometry_(record.HasArraySettings()), context_(std::move(context)) {
     setObjectName("SequenceFrm");
     setWindowTitle("Sequence");
     // Controls are made in reading order, which is their tab order.
@@ -89,7 +88,7 @@ TSequenceFrm::TSequenceFrm(TSequence& record, bool isNew, bool editable,
     ConnectHandlers();
 
     okBtn_->setEnabled(!isNew);
-    gridCountsLbl_->setText(RecordedGridCounts(record));
+    ShowGridCounts(RecordedGridCounts(record));
     // An imported sequence has no geometry: only its title and acquisition.
     for (QWidget* control :
          std::initializer_list<QWidget*>{geometryGB_, cableLbl_, cableLst_, viewCable_})
@@ -151,6 +150,11 @@ void TSequenceFrm::ViewGrid() {
     }
     maxKTxt_->setText(Text(MaxKText(*working_, grid_.Readings.MaxK)));
     ShowGridReadingsAvailable();
+}
+
+void TSequenceFrm::ShowGridCounts(const QString& counts) {
+    gridCountsLbl_->setText(counts);
+    gridCountsLbl_->setVisible(!counts.isEmpty());
 }
 
 // Between-line readings are dipole-dipole's; Max |K| only leaves out some of
@@ -602,7 +606,7 @@ bool TSequenceFrm::MakeGrid() {
     const std::string leftOut =
         LeftOutText(outcome.Counts, EffectiveMaxK(*working_, grid_.Readings.MaxK));
     if (!leftOut.empty()) counts << Text(leftOut);
-    gridCountsLbl_->setText(counts.join('\n'));
+    ShowGridCounts(counts.join('\n'));
     if (outcome.Counts.Total() == 0)
         context_.Messages.Tell("No quadripole was made: no reading fits on this grid with "
                                "these parameters");

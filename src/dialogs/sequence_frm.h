@@ -12,6 +12,7 @@
 class QBoxLayout;
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -61,7 +62,7 @@ private:
     QWidget* BuildOtherSpacing();
     QWidget* BuildLengthGroup(int length);
     QWidget* BuildGrid();
-    QLayout* BuildGridReadings();
+    void AddGridReadings(QFormLayout* form);
     QWidget* BuildAcquisition();
     QBoxLayout* BuildGenerationButtons();
     QLayout* BuildDialogButtons();
@@ -77,6 +78,7 @@ private:
     void EnableGeneration(bool available);
     void ViewGrid();
     void ShowGridReadingsAvailable();
+    void ShowGridCounts(const QString& counts);
     void ShowLayoutWarnings();
     void ShowQuadripoleCount();
     void FollowChanges();

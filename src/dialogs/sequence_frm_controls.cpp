@@ -211,16 +211,17 @@ QWidget* TSequenceFrm::BuildGrid() {
     form->addRow(Caption("Nodes per line :", lineGridYUD_), lineGridYUD_);
     form->addRow(Caption("Line spacing (m) :", lineSpacingTxt_), lineSpacingTxt_);
     form->addRow(Caption("Layout :", gridLayoutCB_), gridLayoutCB_);
-    form->addRow(BuildGridReadings());
+    AddGridReadings(form);
     gridCountsLbl_ = NewText("GridCountsLbl");
     gridCountsLbl_->setWordWrap(true);
+    gridCountsLbl_->hide();
     form->addRow(gridCountsLbl_);
     threeDGridGB_->hide();
     return threeDGridGB_;
 }
 
 // Which readings the grid gets besides those along its lines.
-QLayout* TSequenceFrm::BuildGridReadings() {
+void TSequenceFrm::AddGridReadings(QFormLayout* form) {
     acrossLinesCb_ = new QCheckBox("Across the lines");
     acrossLinesCb_->setObjectName("AcrossLinesCb");
     acrossLinesCb_->setToolTip("The array also along every column, with the line spacing as a");
@@ -235,11 +236,9 @@ QLayout* TSequenceFrm::BuildGridReadings() {
     betweenRow->addWidget(betweenLinesUD_);
     betweenRow->addWidget(new QLabel("lines apart"));
     betweenRow->addStretch();
-    auto* form = new QFormLayout;
-    form->addRow(acrossLinesCb_);
+    form->addRow(QString(), acrossLinesCb_);
     form->addRow(Caption("Between lines, up to :", betweenLinesUD_), betweenRow);
     form->addRow(Caption("Max |K| :", maxKTxt_), maxKTxt_);
-    return form;
 }
 
 QWidget* TSequenceFrm::BuildAcquisition() {

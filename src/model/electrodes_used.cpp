@@ -40,7 +40,8 @@ int FirstElectrodeMargin(int arrayType) {
 
 TElectrodesUsed::TElectrodesUsed(TSequence& given, TElectrodesUsedMode mode)
     : given_(given), working_(std::make_unique<TSequence>(given)), mode_(mode),
-      grid_(IsGrid(given)), firstElectrodeEnabled_(mode == emCreate), okEnabled_(mode == emCreate) {}
+      grid_(IsGrid(given)), firstElectrodeEnabled_(mode == emCreate), okEnabled_(mode == emCreate) {
+}
 
 void TElectrodesUsed::FormShow(const std::vector<std::string>& setNames) {
     const TCable& cable = working_->Cable;

@@ -20,8 +20,7 @@ std::string LeftOutText(const TGridCounts& counts, double maxK) {
     if (counts.LeftOut == 0) return {};
     return CountOf(counts.LeftOut, "between-line reading") +
            " left out: " + (counts.LeftOut == 1 ? "its" : "their") + " |K| is above Max |K| " +
-           ComputedDecimal(maxK) +
-           ", too far apart for a measurable potential";
+           ComputedDecimal(maxK) + ", too far apart for a measurable potential";
 }
 
 double EffectiveMaxK(const TSequence& s, double maxK) {

@@ -2,8 +2,8 @@
 #include "model/three_d_texts.h"
 #include "support/three_d_survey.h"
 
-#include <gtest/gtest.h>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <optional>
 
 namespace {
@@ -91,7 +91,7 @@ TEST(ThreeDGridPanel, MaxKTextsReadBackAsTheyWereShown) {
     EXPECT_EQ(MaxKText(*s, 0), "4523.893");
     EXPECT_EQ(MaxKText(*s, 1000.5), "1000.5");
     const TMaxKCase cases[] = {
-        {"4523.893", 0, 0.0},           // the default shown: still the default
+        {"4523.893", 0, 0.0},             // the default shown: still the default
         {"4523.893", 4523.893, 4523.893}, // the value typed before
         {"1234.56789", 0, 1234.56789},
         {"1000.5", 1000.5, 1000.5},
@@ -117,7 +117,7 @@ struct TLinesChangeCase {
 
 TEST(ThreeDGridPanel, ReadingsFollowTheCountOfLines) {
     const TLinesChangeCase cases[] = {
-        {{true, 1, 0}, 4, 3, false, 1},  // the default across follows
+        {{true, 1, 0}, 4, 3, false, 1}, // the default across follows
         {{false, 1, 0}, 3, 5, true, 1},
         {{false, 1, 0}, 4, 3, false, 1}, // switched off by hand: stays off
         {{true, 1, 0}, 3, 2, true, 1},   // switched on by hand: stays on

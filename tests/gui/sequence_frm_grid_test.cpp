@@ -196,9 +196,8 @@ TEST_F(SequenceFrmGridTest, CreateMakesTheGridOfThePanel) {
     }
     // the second case left some out: the test must see that sentence
     auto small = GridParameters({3, 32, 1.5f, TGridLayout::Snake});
-    EXPECT_GT(GenerateGrid(*small, {3, 32, 1.5f, TGridLayout::Snake}, {false, 2, 300})
-                  .Counts.LeftOut,
-              0);
+    EXPECT_GT(
+        GenerateGrid(*small, {3, 32, 1.5f, TGridLayout::Snake}, {false, 2, 300}).Counts.LeftOut, 0);
 }
 
 struct TRefusedGridCase {
@@ -211,8 +210,7 @@ struct TRefusedGridCase {
 // electrodes-used dialog set: the core's sentence says why.
 TEST_F(SequenceFrmGridTest, AGridThatCannotBeMadeChangesNothing) {
     const TRefusedGridCase cases[] = {
-        {"more nodes than the cable set has",
-         [](QWidget& w) { SetUpDown(w, "LineGridYUD", 30); },
+        {"more nodes than the cable set has", [](QWidget& w) { SetUpDown(w, "LineGridYUD", 30); },
          "No quadripole was made: a grid of 4 lines x 30 needs 120 nodes from electrode 1 on; "
          "the cable set has 96"},
         {"a line spacing of 0", [](QWidget& w) { TypeText(w, "LineSpacingTxt", "0"); },
@@ -383,9 +381,8 @@ TEST(FirstLastNodeGrid, AGridOfTheSetIsNotContinued) {
     TFirstLastNodeFrm dialog(*line, emRollAlong, set, messages, nullptr);
     auto* list = Control<QComboBox>(dialog, "SequenceListBox");
     list->setCurrentIndex(0);
-    EXPECT_EQ(messages.Texts(),
-              std::vector<std::string>{std::string("\"Site 3D\" is a grid. ") +
-                                       kGridContinuationText});
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{std::string("\"Site 3D\" is a grid. ") +
+                                                         kGridContinuationText});
     EXPECT_EQ(list->currentIndex(), -1);
     EXPECT_FALSE(Enabled(dialog, "OkBtn"));
 }

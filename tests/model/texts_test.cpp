@@ -214,14 +214,10 @@ TEST(ArrayListTest, ARecordShowsOnTheLineOfItsArrayAndGrid) {
         int GridLineX;
         std::optional<int> Line;
     } cases[] = {
-        {atDipoleDipole, 0, 1},
-        {atWenner, 0, 4},
-        {atWennerSchlumberger, 0, 5},
-        {atNone, 0, std::nullopt},
-        {atDipoleDipole, 4, 7},
-        {atWennerSchlumberger, 4, 11},
-        {atNone, 4, std::nullopt},
-        {atOptimised, 4, std::nullopt},
+        {atDipoleDipole, 0, 1},       {atWenner, 0, 4},
+        {atWennerSchlumberger, 0, 5}, {atNone, 0, std::nullopt},
+        {atDipoleDipole, 4, 7},       {atWennerSchlumberger, 4, 11},
+        {atNone, 4, std::nullopt},    {atOptimised, 4, std::nullopt},
     };
     for (const Case& c : cases) {
         auto s = std::make_unique<TSequence>();

@@ -14,9 +14,13 @@ struct TArrayAndGridCase {
 
 TEST(ThreeDTexts, TheArrayAndTheGridItLiesOn) {
     const TArrayAndGridCase cases[] = {
-        {"parallel", {4, 24, 2, TGridLayout::Parallel}, atDipoleDipole,
+        {"parallel",
+         {4, 24, 2, TGridLayout::Parallel},
+         atDipoleDipole,
          "3D Dipole dipole, 4 lines x 24, 2 m apart"},
-        {"snake", {3, 32, 2.5f, TGridLayout::Snake}, atWennerSchlumberger,
+        {"snake",
+         {3, 32, 2.5f, TGridLayout::Snake},
+         atWennerSchlumberger,
          "3D Wenner-Schlumberger, 3 lines x 32, 2.5 m apart, snake"},
     };
     for (const TArrayAndGridCase& c : cases) {
