@@ -38,11 +38,6 @@ QString Number(int n) {
     return QString::number(n);
 }
 
-void SetNumber(QSpinBox* upDown, int value) {
-    const QSignalBlocker quiet(upDown);
-    upDown->setValue(value);
-}
-
 // Generation stops quietly at a full table; the user must know that the end
 // of the line is missing.
 std::string TableFullText() {
@@ -52,15 +47,6 @@ std::string TableFullText() {
 
 const char* const kStaleCountHint =
     "Made with other parameters than those shown: Create makes the quadripoles of these";
-
-const char* const kRollAlongHint = "Roll along one sequence";
-const char* const kMoveAlongHint = "Move one sequence";
-
-// What a grid's readings are, as far as its table tells.
-QString RecordedGridCounts(const TSequence& s) {
-    if (!IsGrid(s) || s.NbQuadripole == 0) return {};
-    return Text(GridCountsText(CountGridReadings(s)));
-}
 
 } // namespace
 
@@ -88,7 +74,7 @@ TSequenceFrm::TSequenceFrm(TSequence& record, bool isNew, bool editable,
     ConnectHandlers();
 
     okBtn_->setEnabled(!isNew);
-    ShowGridCounts(RecordedGridCounts(record));
+    ShowRecordedGridCounts();
     // An imported sequence has no geometry: only its title and acquisition.
     for (QWidget* control :
          std::initializer_list<QWidget*>{geometryGB_, cableLbl_, cableLst_, viewCable_})
@@ -96,6 +82,11 @@ TSequenceFrm::TSequenceFrm(TSequence& record, bool isNew, bool editable,
 }
 
 TSequenceFrm::~TSequenceFrm() = default;
+
+void TSequenceFrm::SetNumber(QSpinBox* upDown, int value) {
+    const QSignalBlocker quiet(upDown);
+    upDown->setValue(value);
+}
 
 void TSequenceFrm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -133,36 +124,6 @@ void TSequenceFrm::ViewSequence() {
     threeDGridGB_->setVisible(IsGridArrayLine(arrayLst_->currentText().toStdString()));
     ViewGrid();
     loaded_ = true;
-}
-
-// The panel shows the settings it holds, not the record's: coming back from
-// a sub-dialog must not drop what the user set.
-void TSequenceFrm::ViewGrid() {
-    SetNumber(lineGridXUD_, grid_.Shape.Lines);
-    SetNumber(lineGridYUD_, grid_.Shape.NodesPerLine);
-    lineSpacingTxt_->setText(Text(ShortestDecimal(grid_.Shape.LineSpacing)));
-    gridLayoutCB_->setCurrentIndex(static_cast<int>(grid_.Shape.Layout));
-    acrossLinesCb_->setChecked(grid_.Readings.Across);
-    {
-        const QSignalBlocker quiet(betweenLinesUD_);
-        betweenLinesUD_->setMaximum(grid_.Shape.Lines - 1);
-        betweenLinesUD_->setValue(grid_.Readings.BetweenLines);
-    }
-    maxKTxt_->setText(Text(MaxKText(*working_, grid_.Readings.MaxK)));
-    ShowGridReadingsAvailable();
-}
-
-void TSequenceFrm::ShowGridCounts(const QString& counts) {
-    gridCountsLbl_->setText(counts);
-    gridCountsLbl_->setVisible(!counts.isEmpty());
-}
-
-// Between-line readings are dipole-dipole's; Max |K| only leaves out some of
-// them.
-void TSequenceFrm::ShowGridReadingsAvailable() {
-    const bool dipoleDipole = working_->ArrayType == atDipoleDipole;
-    betweenLinesUD_->setEnabled(dipoleDipole);
-    maxKTxt_->setEnabled(dipoleDipole && grid_.Readings.BetweenLines > 0);
 }
 
 // The count is always the working copy's; greyed while those quadripoles no
@@ -455,51 +416,6 @@ void TSequenceFrm::SpacingCBChange() {
     FollowChanges();
 }
 
-void TSequenceFrm::LineGridTxtChange(QSpinBox* upDown, int32_t& field) {
-    if (!loaded_ || threeDGridGB_->isHidden()) return;
-    field = ReadIntegerField(upDown->text().toStdString(), 0, kMinGridLines, kMaxGridLines);
-    SetNumber(upDown, field);
-    const int oldLines = grid_.Shape.Lines;
-    grid_.Shape.Lines = working_->GridLineX;
-    grid_.Shape.NodesPerLine = working_->GridLineY;
-    grid_.Readings = ReadingsForLines(grid_.Readings, oldLines, grid_.Shape.Lines);
-    ViewGrid();
-    FollowChanges();
-}
-
-// A spacing that is no number is refused at once; one that is no distance
-// (0 or less) is Create's to refuse, with the grid's own sentence.
-void TSequenceFrm::LineSpacingTxtChange() {
-    if (!loaded_) return;
-    if (const std::optional<float> spacing =
-            ReadDecimalField(lineSpacingTxt_->text().toStdString())) {
-        grid_.Shape.LineSpacing = *spacing;
-        FollowChanges();
-        return;
-    }
-    context_.Messages.Tell(kUnreadableNumber);
-    lineSpacingTxt_->setText(Text(ShortestDecimal(grid_.Shape.LineSpacing)));
-}
-
-void TSequenceFrm::MaxKTxtChange() {
-    if (!loaded_) return;
-    if (const std::optional<double> maxK =
-            ReadMaxK(*working_, maxKTxt_->text().toStdString(), grid_.Readings.MaxK)) {
-        grid_.Readings.MaxK = *maxK;
-        FollowChanges();
-        return;
-    }
-    context_.Messages.Tell(kMaxKProblem);
-    maxKTxt_->setText(Text(MaxKText(*working_, grid_.Readings.MaxK)));
-}
-
-// What is still being typed in the grid panel counts as typed.
-void TSequenceFrm::CollectGrid() {
-    if (!IsGrid(*working_)) return;
-    LineSpacingTxtChange();
-    MaxKTxtChange();
-}
-
 void TSequenceFrm::IntegerFieldChange(QSpinBox* upDown, int32_t& field) {
     if (!loaded_) return;
     field = ReadIntegerField(upDown->text().toStdString(), 0, upDown->minimum(), upDown->maximum());
@@ -591,25 +507,6 @@ bool TSequenceFrm::MakeLine(TElectrodesUsedMode mode) {
         context_.Messages.Tell("No quadripole was made: " + reason);
     else if (!reachedEnd)
         context_.Messages.Tell(TableFullText());
-    return true;
-}
-
-// A grid is made at once; the panel then says what it holds and what Max |K|
-// left out.
-bool TSequenceFrm::MakeGrid() {
-    const TGridOutcome outcome = GenerateGrid(*working_, grid_.Shape, grid_.Readings);
-    if (!outcome.Problem.empty()) {
-        context_.Messages.Tell("No quadripole was made: " + outcome.Problem);
-        return false;
-    }
-    QStringList counts{Text(GridCountsText(outcome.Counts))};
-    const std::string leftOut =
-        LeftOutText(outcome.Counts, EffectiveMaxK(*working_, grid_.Readings.MaxK));
-    if (!leftOut.empty()) counts << Text(leftOut);
-    ShowGridCounts(counts.join('\n'));
-    if (outcome.Counts.Total() == 0)
-        context_.Messages.Tell("No quadripole was made: no reading fits on this grid with "
-                               "these parameters");
     return true;
 }
 

@@ -56,6 +56,11 @@ protected:
 
 private:
     static constexpr int kNameLength = 24;
+    static constexpr const char* kRollAlongHint = "Roll along one sequence";
+    static constexpr const char* kMoveAlongHint = "Move one sequence";
+
+    // Shows a number without running the up-down's change handler.
+    static void SetNumber(QSpinBox* upDown, int value);
 
     QWidget* BuildTitle();
     QWidget* BuildGeometry();
@@ -79,6 +84,7 @@ private:
     void ViewGrid();
     void ShowGridReadingsAvailable();
     void ShowGridCounts(const QString& counts);
+    void ShowRecordedGridCounts();
     void ShowLayoutWarnings();
     void ShowQuadripoleCount();
     void FollowChanges();

@@ -278,8 +278,8 @@ QWidget* TSequenceFrm::BuildAcquisition() {
 
 QBoxLayout* TSequenceFrm::BuildGenerationButtons() {
     createBtn_ = DialogButton("C&reate", "CreateBtn", "Create sequence");
-    rollAlongBtn_ = DialogButton("R&oll along", "RollAlongBtn", "Roll along one sequence");
-    moveAlongBtn_ = DialogButton("&Move along", "MoveAlongBtn", "Move one sequence");
+    rollAlongBtn_ = DialogButton("R&oll along", "RollAlongBtn", kRollAlongHint);
+    moveAlongBtn_ = DialogButton("&Move along", "MoveAlongBtn", kMoveAlongHint);
     viewBtn_ = DialogButton("&View", "ViewBtn", "View sequence");
     auto* row = new QHBoxLayout;
     for (QPushButton* button : {createBtn_, rollAlongBtn_, moveAlongBtn_, viewBtn_})
@@ -331,32 +331,6 @@ void TSequenceFrm::ConnectHandlers() {
     connect(okBtn_, &QPushButton::clicked, this, &TSequenceFrm::OkBtnClick);
     connect(cancelBtn_, &QPushButton::clicked, this, &QDialog::reject);
     connect(closeBtn_, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TSequenceFrm::ConnectGridHandlers() {
-    connect(lineGridXUD_, &QSpinBox::valueChanged, this,
-            [this] { LineGridTxtChange(lineGridXUD_, working_->GridLineX); });
-    connect(lineGridYUD_, &QSpinBox::valueChanged, this,
-            [this] { LineGridTxtChange(lineGridYUD_, working_->GridLineY); });
-    connect(lineSpacingTxt_, &QLineEdit::editingFinished, this,
-            &TSequenceFrm::LineSpacingTxtChange);
-    connect(gridLayoutCB_, &QComboBox::activated, this, [this](int index) {
-        if (!loaded_) return;
-        grid_.Shape.Layout = static_cast<TGridLayout>(index);
-        FollowChanges();
-    });
-    connect(acrossLinesCb_, &QCheckBox::clicked, this, [this](bool checked) {
-        if (!loaded_) return;
-        grid_.Readings.Across = checked;
-        FollowChanges();
-    });
-    connect(betweenLinesUD_, &QSpinBox::valueChanged, this, [this](int lines) {
-        if (!loaded_) return;
-        grid_.Readings.BetweenLines = lines;
-        ShowGridReadingsAvailable();
-        FollowChanges();
-    });
-    connect(maxKTxt_, &QLineEdit::editingFinished, this, &TSequenceFrm::MaxKTxtChange);
 }
 
 void TSequenceFrm::ConnectAcquisitionHandlers() {

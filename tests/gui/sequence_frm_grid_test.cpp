@@ -43,26 +43,8 @@ std::unique_ptr<TSequence> MadeLine() {
     return s;
 }
 
-bool Shown(QWidget& frm, const char* name) {
-    return !Control<QWidget>(frm, name)->isHidden();
-}
-
-bool Enabled(QWidget& frm, const char* name) {
-    return Control<QWidget>(frm, name)->isEnabled();
-}
-
-QString TextOf(QWidget& frm, const char* name) {
-    if (auto* label = frm.findChild<QLabel*>(name)) return label->text();
-    if (auto* list = frm.findChild<QComboBox*>(name)) return list->currentText();
-    return Control<QLineEdit>(frm, name)->text();
-}
-
 bool Checked(QWidget& frm, const char* name) {
     return Control<QAbstractButton>(frm, name)->isChecked();
-}
-
-void Click(QWidget& frm, const char* name) {
-    Control<QAbstractButton>(frm, name)->click();
 }
 
 class SequenceFrmGridTest : public ::testing::Test {

@@ -94,24 +94,6 @@ bool SameRecord(const TSequence& a, const TSequence& b) {
     return std::memcmp(&a, &b, sizeof(TSequence)) == 0;
 }
 
-bool Shown(QWidget& frm, const char* name) {
-    return !Control<QWidget>(frm, name)->isHidden();
-}
-
-bool Enabled(QWidget& frm, const char* name) {
-    return Control<QWidget>(frm, name)->isEnabled();
-}
-
-QString TextOf(QWidget& frm, const char* name) {
-    if (auto* label = frm.findChild<QLabel*>(name)) return label->text();
-    if (auto* list = frm.findChild<QComboBox*>(name)) return list->currentText();
-    return Control<QLineEdit>(frm, name)->text();
-}
-
-void Click(QWidget& frm, const char* name) {
-    Control<QAbstractButton>(frm, name)->click();
-}
-
 // Fails the test and closes any modal dialog that comes up while it lives.
 class TNoDialogExpected {
 public:

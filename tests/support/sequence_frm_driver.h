@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -22,6 +23,25 @@ template <class T> T* Control(QWidget& window, const char* name) {
     T* control = window.findChild<T*>(name);
     EXPECT_NE(control, nullptr) << name;
     return control;
+}
+
+inline bool Shown(QWidget& window, const char* name) {
+    return !Control<QWidget>(window, name)->isHidden();
+}
+
+inline bool Enabled(QWidget& window, const char* name) {
+    return Control<QWidget>(window, name)->isEnabled();
+}
+
+// What a label, a list or an edit shows.
+inline QString TextOf(QWidget& window, const char* name) {
+    if (auto* label = window.findChild<QLabel*>(name)) return label->text();
+    if (auto* list = window.findChild<QComboBox*>(name)) return list->currentText();
+    return Control<QLineEdit>(window, name)->text();
+}
+
+inline void Click(QWidget& window, const char* name) {
+    Control<QAbstractButton>(window, name)->click();
 }
 
 // Picks a line of a list as a user does, which runs its change handler.
