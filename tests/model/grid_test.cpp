@@ -236,6 +236,11 @@ TEST(GridGeneration, MaxKLeavesOutFarPairsAndCountsThem) {
         EXPECT_GT(above, 0);
         EXPECT_EQ(some.Counts.LeftOut, above);
         EXPECT_EQ(some.Counts.Between, all.Counts.Between - above);
+        // The table alone tells R only by its farthest pair kept; with the
+        // default Max |K| some pairs 3 lines apart are kept.
+        if (maxK == 0) {
+            EXPECT_EQ(CountGridReadings(*t).LeftOut, above);
+        }
     }
 }
 
