@@ -20,12 +20,9 @@ namespace {
 using TColumns = std::vector<std::vector<int>>;
 
 TColumns ActiveColumns(const TSequence& s, const TGridShape& shape) {
-    TColumns lines(shape.Lines);
-    for (int line = 0; line < shape.Lines; ++line)
-        for (int column = 0; column < shape.NodesPerLine; ++column) {
-            const int w = GridNode(s, shape, line, column);
-            if (s.Electrodes[w].Kind == ekActive) lines[line].push_back(w);
-        }
+    TColumns lines = GridNodesByLine(s, shape);
+    for (std::vector<int>& line : lines)
+        std::erase_if(line, [&](int w) { return s.Electrodes[w].Kind != ekActive; });
     return lines;
 }
 
@@ -93,7 +90,12 @@ void AcrossLines(const TSequence& grid, const TGridShape& shape, const TColumns&
 // the lines by whole dipole lengths up to the deepest level less one.
 int BetweenLines(const TSequence& grid, const TColumns& lines, const TGridReadings& options,
                  std::vector<TQuadripole>& readings) {
-    const int columns = int(lines.front().size());
+    if (lines.empty()) return 0;
+    // A record read from a file may hold lines of unequal use.
+    size_t shortest = lines.front().size();
+    for (const std::vector<int>& line : lines)
+        shortest = std::min(shortest, line.size());
+    const int columns = int(shortest);
     const int deepest = HighestLevel(grid.LevelMask[0]) + 1;
     const double maxK = MaxKOf(grid, options);
     int leftOut = 0;

@@ -310,3 +310,25 @@ TEST(GridGeneration, SettingsReadBackRegenerateTheSameRecord) {
         EXPECT_TRUE(SameRecord(*again, *s));
     }
 }
+
+// A record from a file may claim a grid its electrode table does not hold.
+TEST(GridGeneration, ReadingBackADamagedGridRecordIsSafe) {
+    auto s = GridRecord(atDipoleDipole, 0b111u);
+    ASSERT_EQ(GenerateGrid(*s, {4, 12, 2, TGridLayout::Parallel}, DefaultGridReadings(4)).Problem,
+              "");
+    const TGridCounts made = CountGridReadings(*s);
+    for (int w = 13; w <= 18; ++w) // half of line 2 no longer used
+        s->Electrodes[w].Kind = ekOnCable;
+    EXPECT_EQ(CountGridReadings(*s).Between, made.Between);
+    EXPECT_GE(GridReadingsOf(*s).BetweenLines, 1);
+
+    s->GridLineX = 50; // more lines than the cable set has nodes for
+    EXPECT_FALSE(GridShapeOf(*s));
+    EXPECT_EQ(GridText(*s), "");
+    EXPECT_EQ(CountGridReadings(*s).LeftOut, 0);
+
+    auto line = GridRecord(atDipoleDipole, 1u);
+    line->GridLineX = 4; // never laid out: every node at Y = 0
+    line->GridLineY = 12;
+    EXPECT_FALSE(GridShapeOf(*line));
+}
