@@ -337,8 +337,8 @@ TEST(MultiChannelHeaderTest, AGridDeclaresNoArrayWhateverItsArray) {
         int32_t gridLines;
         uint32_t code;
     } cases[] = {
-        {atDipoleDipole, 0, 1},       {atDipoleDipole, 4, 7}, {atPoleDipole, 2, 7},
-        {atPolePole, 3, 7},           {atWenner, 4, 7},       {atWennerSchlumberger, 100, 7},
+        {atDipoleDipole, 0, 1},       {atDipoleDipole, 4, 7},  {atPoleDipole, 2, 7},
+        {atPolePole, 3, 7},           {atWenner, 4, 7},        {atWennerSchlumberger, 100, 7},
         {atWennerSchlumberger, 0, 5}, {atDipoleDipole, -1, 7},
     };
     auto s = Profile12();

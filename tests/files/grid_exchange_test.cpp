@@ -31,7 +31,8 @@ std::ostream& operator<<(std::ostream& out, const TPlace& p) {
 std::vector<TPlace> Places(const TSequence& s) {
     std::vector<TPlace> places;
     for (int n = 1; n <= kMaxElectrodeNumber; ++n)
-        if (const TElectrode& e = s.Electrodes[n]; e.IsListed()) places.push_back({n, e.X, e.Y, e.Z});
+        if (const TElectrode& e = s.Electrodes[n]; e.IsListed())
+            places.push_back({n, e.X, e.Y, e.Z});
     return places;
 }
 
@@ -97,9 +98,12 @@ TEST(GridExchange, EveryFormatBringsBackTheCoordinatesAndTheReadings) {
         const char* format;
         TWrite write;
     } cases[] = {
-        {"spreadsheet, comma", Spreadsheet(",")}, {"spreadsheet, space", Spreadsheet(" ")},
-        {"spreadsheet, tab", Spreadsheet("\t")},  {"dexlan", Dexlan},
-        {"legacy", Legacy},                       {"unified data", Unified},
+        {"spreadsheet, comma", Spreadsheet(",")},
+        {"spreadsheet, space", Spreadsheet(" ")},
+        {"spreadsheet, tab", Spreadsheet("\t")},
+        {"dexlan", Dexlan},
+        {"legacy", Legacy},
+        {"unified data", Unified},
     };
     const auto grid = HillyGrid();
     ASSERT_GT(CountGridReadings(*grid).Between, 0);
