@@ -76,7 +76,7 @@ void TSequenceFrm::ShowGridReadingsAvailable() {
 void TSequenceFrm::ShowRecordedGridCounts() {
     const TSequence& s = *working_;
     if (!IsGrid(s) || s.NbQuadripole == 0) return ShowGridCounts({});
-    ShowGridCounts(Text(GridCountsText(CountGridReadings(s))));
+    ShowGridCounts(Text(GridCountsText(CountGridReadings(s), MaxKOf(s, grid_.Readings))));
 }
 
 void TSequenceFrm::LineGridTxtChange(QSpinBox* upDown, int32_t& field) {
@@ -125,18 +125,14 @@ void TSequenceFrm::CollectGrid() {
 }
 
 // A grid is made at once; the panel then says what it holds and what Max |K|
-// left out.
+// left out and why.
 bool TSequenceFrm::MakeGrid() {
     const TGridOutcome outcome = GenerateGrid(*working_, grid_.Shape, grid_.Readings);
     if (!outcome.Problem.empty()) {
         context_.Messages.Tell("No quadripole was made: " + outcome.Problem);
         return false;
     }
-    QStringList counts{Text(GridCountsText(outcome.Counts))};
-    const std::string leftOut =
-        LeftOutText(outcome.Counts, EffectiveMaxK(*working_, grid_.Readings.MaxK));
-    if (!leftOut.empty()) counts << Text(leftOut);
-    ShowGridCounts(counts.join('\n'));
+    ShowGridCounts(Text(GridCountsText(outcome.Counts, MaxKOf(*working_, grid_.Readings))));
     if (outcome.Counts.Total() == 0)
         context_.Messages.Tell("No quadripole was made: no reading fits on this grid with "
                                "these parameters");

@@ -1,7 +1,6 @@
 #include "three_d_grid_panel.h"
 
 #include "common/numbers.h"
-#include "model/three_d_texts.h"
 
 #include <algorithm>
 
@@ -49,7 +48,9 @@ TGridSettings GridSettingsOf(const TSequence& s) {
 }
 
 std::string MaxKText(const TSequence& s, double maxK) {
-    return ComputedDecimal(EffectiveMaxK(s, maxK));
+    TGridReadings readings;
+    readings.MaxK = maxK;
+    return ComputedDecimal(MaxKOf(s, readings));
 }
 
 std::optional<double> ReadMaxK(const TSequence& s, std::string_view text, double current) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "grid_generation.h"
 #include "sequence.h"
 
 #include <array>
@@ -20,15 +19,3 @@ inline constexpr const char* kGridContinuationText =
 // The array and, for a grid, its lines: "3D Dipole dipole, 4 lines x 24, 2 m
 // apart".
 std::string ArrayAndGridText(const TSequence& s);
-
-// "Made 960 readings: 552 along the lines, 92 across them, 316 between lines".
-std::string GridCountsText(const TGridCounts& counts);
-
-// Why some between-line readings are missing: "12 between-line readings left
-// out: their |K| is above Max |K| 2261.947, too far apart for a measurable
-// potential". Empty when none was left out.
-std::string LeftOutText(const TGridCounts& counts, double maxK);
-
-// The Max |K| a grid of this sequence is made with: the one given, or when
-// that is 0 the default for its a.
-double EffectiveMaxK(const TSequence& s, double maxK);

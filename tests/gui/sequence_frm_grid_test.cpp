@@ -167,9 +167,8 @@ TEST_F(SequenceFrmGridTest, CreateMakesTheGridOfThePanel) {
         const TGridOutcome outcome = GenerateGrid(*expected, c.Shape, c.Readings);
         ASSERT_EQ(outcome.Problem, "");
         EXPECT_TRUE(SameRecord(frm->WorkingCopy(), *expected));
-        QString said = Text(GridCountsText(outcome.Counts));
-        if (outcome.Counts.LeftOut > 0) said += "\n" + Text(LeftOutText(outcome.Counts, 300));
-        EXPECT_EQ(TextOf(*frm, "GridCountsLbl"), said);
+        EXPECT_EQ(TextOf(*frm, "GridCountsLbl"),
+                  Text(GridCountsText(outcome.Counts, MaxKOf(*expected, c.Readings))));
         EXPECT_EQ(TextOf(*frm, "NbQuadripoleLbl"), QString::number(expected->NbQuadripole));
         EXPECT_TRUE(messages.shown.empty());
         ASSERT_TRUE(Enabled(*frm, "OkBtn"));
@@ -272,7 +271,7 @@ TEST_F(SequenceFrmGridTest, ModifyThenOkLeavesAGridByteForByte) {
             EXPECT_EQ(Checked(*frm, "AcrossLinesCb"), c.Readings.Across);
             EXPECT_EQ(TextOf(*frm, "BetweenLinesTxt"), QString::number(c.Readings.BetweenLines));
             EXPECT_EQ(TextOf(*frm, "GridCountsLbl"),
-                      Text(GridCountsText(CountGridReadings(*record))));
+                      Text(GridCountsText(CountGridReadings(*record), 0)));
             EXPECT_FALSE(Enabled(*frm, "RollAlongBtn"));
             ASSERT_TRUE(Enabled(*frm, "OkBtn"));
             PressOk(*frm);

@@ -38,25 +38,4 @@ TEST(ThreeDTexts, TheArrayAndTheGridItLiesOn) {
     EXPECT_EQ(ArrayAndGridText(*line), "Mixed");
 }
 
-TEST(ThreeDTexts, CountsOfEachKindAndWhatMaxKLeftOut) {
-    const TGridCounts counts{552, 92, 316, 0};
-    EXPECT_EQ(GridCountsText(counts),
-              "Made 960 readings: 552 along the lines, 92 across them, 316 between lines");
-    EXPECT_EQ(LeftOutText(counts, 2261.946710584651), "");
-    EXPECT_EQ(LeftOutText({552, 92, 316, 1}, 2261.946710584651),
-              "1 between-line reading left out: its |K| is above Max |K| 2261.947, too far "
-              "apart for a measurable potential");
-    EXPECT_EQ(LeftOutText({552, 92, 316, 12}, 500),
-              "12 between-line readings left out: their |K| is above Max |K| 500, too far "
-              "apart for a measurable potential");
-    EXPECT_EQ(GridCountsText({}), "Made 0 readings: 0 along the lines, 0 across them, 0 between "
-                                  "lines");
-}
-
-TEST(ThreeDTexts, MaxKIsTheDefaultOfAUntilOneIsGiven) {
-    auto s = GridParameters({4, 24});
-    EXPECT_DOUBLE_EQ(EffectiveMaxK(*s, 0), DefaultMaxK(*s));
-    EXPECT_DOUBLE_EQ(EffectiveMaxK(*s, 100), 100);
-}
-
 } // namespace
