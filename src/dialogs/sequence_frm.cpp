@@ -480,12 +480,17 @@ void TSequenceFrm::Generate(TElectrodesUsedMode mode) {
     SetStale();
     SeedChosenLengthLevels();
     const auto before = std::make_unique<TSequence>(*working_);
+    // The grid is the panel's: a record's counts out of range show, and are
+    // made, as the panel brings them into range.
+    if (grid) {
+        working_->GridLineX = grid_.Shape.Lines;
+        working_->GridLineY = grid_.Shape.NodesPerLine;
+    }
     {
         TFirstLastNodeFrm electrodes(*working_, mode, context_.Set, context_.Messages, this);
-        if (!electrodes.Execute()) return;
         // A grid that cannot be made changes nothing, not even what the
         // electrodes-used dialog set.
-        if (!(grid ? MakeGrid() : MakeLine(mode))) {
+        if (!electrodes.Execute() || !(grid ? MakeGrid() : MakeLine(mode))) {
             *working_ = *before;
             return;
         }

@@ -353,6 +353,25 @@ TEST_F(SequenceFrmGridTest, TheElectrodesUsedDialogLeavesTheCountToTheGrid) {
     EXPECT_TRUE(seen);
 }
 
+// A record whose counts of lines and nodes are out of range is made as the
+// panel shows it.
+TEST_F(SequenceFrmGridTest, CountsOutOfRangeAreMadeAsThePanelShowsThem) {
+    auto record = MadeLine();
+    record->GridLineX = -1;
+    record->GridLineY = 24;
+    auto frm = Open(*record);
+    ASSERT_EQ(TextOf(*frm, "LineGridXTxt"), "2");
+    WhenModal("FirstLastNodeFrm", [](QWidget* dialog) {
+        EXPECT_EQ(Control<QSpinBox>(*dialog, "NumberElectrodeUD")->value(), 48);
+        Click(*dialog, "OkBtn");
+    });
+    Click(*frm, "CreateBtn");
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(frm->WorkingCopy().GridLineX, 2);
+    EXPECT_EQ(frm->WorkingCopy().GridLineY, 24);
+    EXPECT_GT(frm->WorkingCopy().NbQuadripole, 0);
+}
+
 // A line's roll along may not continue a grid of the set.
 TEST(FirstLastNodeGrid, AGridOfTheSetIsNotContinued) {
     TSequenceSet set;
