@@ -267,12 +267,23 @@ TPlotMapping PaintChart(QPainter& painter, const QRectF& area, const TChartModel
     QFont titleFont(font);
     titleFont.setBold(true);
     const QFontMetricsF metrics(font);
-    const std::vector<double> xTicks = AxisTicks(window.X, XTickRoom(area, metrics));
-    const std::vector<double> yTicks = AxisTicks(window.Y, YTickRoom(area, metrics));
     const std::vector<TLegendEntry> legend = model.Legend();
-    const TLayout layout = LayOut(area, metrics, QFontMetricsF(titleFont), yTicks, legend,
-                                  Text(model.Key().YTitle), scale);
-    const TPlotMapping mapping(window, layout.Plot.left(), layout.Plot.top(), layout.Plot.width(),
+    const auto layOut = [&](const TDataWindow& shown) {
+        return LayOut(area, metrics, QFontMetricsF(titleFont),
+                      AxisTicks(shown.Y, YTickRoom(area, metrics)), legend,
+                      Text(model.Key().YTitle), scale);
+    };
+    TLayout layout = layOut(window);
+    TDataWindow shown = window;
+    // The plot's size decides the window and the window's tick labels the
+    // plot's size: a second round settles both.
+    for (int round = 0; round < 2 && model.Key().Plane; ++round) {
+        shown = EqualScaleWindow(window, layout.Plot.width(), layout.Plot.height());
+        layout = layOut(shown);
+    }
+    const std::vector<double> xTicks = AxisTicks(shown.X, XTickRoom(area, metrics));
+    const std::vector<double> yTicks = AxisTicks(shown.Y, YTickRoom(area, metrics));
+    const TPlotMapping mapping(shown, layout.Plot.left(), layout.Plot.top(), layout.Plot.width(),
                                layout.Plot.height(), model.DepthAxisInverted());
 
     painter.save();

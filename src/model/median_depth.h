@@ -14,15 +14,30 @@
 // The quadripole's share above z is then
 //   1 - (1/AM' - 1/AN' - 1/BM' + 1/BN') / G,  with 1/XY' = 1/sqrt(4 z^2 + XY^2)
 // and G the usual 1/AM - 1/AN - 1/BM + 1/BN: 0 at the surface, 1 at depth.
+// Only the horizontal distances r enter, so electrodes anywhere on the
+// ground's plane are measured the same way as those of a line.
 
 struct TSurfaceQuadripole {
     // X of each electrode along the line; none for the remote electrode.
     std::optional<double> A, B, M, N;
 };
 
+struct TGroundPoint {
+    double X;
+    double Y;
+};
+
+struct TGroundQuadripole {
+    // Each electrode's place on the ground; none for the remote electrode.
+    std::optional<TGroundPoint> A, B, M, N;
+};
+
 // The smallest depth at which the share above reaches one half, in the unit
-// of X; 0 when the configuration has no sensitivity (G = 0).
+// of X (and Y); 0 when the configuration has no sensitivity (G = 0). A line's
+// quadripole has the depth of the same electrodes laid along X on the ground.
 double MedianDepth(const TSurfaceQuadripole& q);
+double MedianDepth(const TGroundQuadripole& q);
 
 // The share of the sensitivity above depth z (1 at infinite depth).
 double SensitivityAbove(const TSurfaceQuadripole& q, double z);
+double SensitivityAbove(const TGroundQuadripole& q, double z);
