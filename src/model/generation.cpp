@@ -225,3 +225,7 @@ bool GenerateQuadripoles(TSequence& s, bool continuation, TQuadripoleSink* sink)
     s.ClearQuadripoles();
     return TWalk(s, continuation, sink).Run();
 }
+
+bool WalkLine(TSequence& s) {
+    return TWalk(s, false, nullptr).Run();
+}

@@ -35,3 +35,8 @@ void LayOutElectrodes(TSequence& s);
 // end of the line, false when the table became full. A sequence with a
 // GenerationProblem gets an empty table.
 bool GenerateQuadripoles(TSequence& s, bool continuation, TQuadripoleSink* sink = nullptr);
+
+// The walk alone, on a line whose active electrodes, MaxX and LineY are
+// already set: appends the readings from FirstElectrode's X on in +X. A grid
+// walks each of its lines and columns this way.
+bool WalkLine(TSequence& s);
