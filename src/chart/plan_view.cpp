@@ -38,13 +38,14 @@ void DrawElectrodes(const TSequence& s, TChartModel& model) {
 TPlanView PlanViewOf(const TSequence& s) {
     TPlanView plan;
     std::vector<double> depths;
+    TMedianDepths medianDepth;
     const int count = std::clamp(s.NbQuadripole, 0, kMaxQuadripoles);
     for (int i = 0; i < count; ++i) {
         const TGroundQuadripole q = GroundQuadripoleOf(s, s.Quadripoles[i]);
         const std::optional<TGroundPoint> place = MeanPlaceOf(q);
         if (!place) continue;
         plan.Readings.push_back(
-            {i, static_cast<float>(place->X), static_cast<float>(place->Y), MedianDepth(q)});
+            {i, static_cast<float>(place->X), static_cast<float>(place->Y), medianDepth(q)});
         depths.push_back(plan.Readings.back().Depth);
     }
     plan.Bands = DepthBandsOf(depths);

@@ -1,6 +1,7 @@
 #include "chart_painter.h"
 
 #include "chart/chart_texts.h"
+#include "chart/covered_points.h"
 #include "common/ui/qt_text.h"
 
 #include <QFontMetricsF>
@@ -238,11 +239,13 @@ void PaintPointer(QPainter& painter, TPointerStyle style, QPointF c, double r) {
 }
 
 void PaintSeries(QPainter& painter, const TPlotMapping& mapping, const TChartSeries& series,
-                 const QRectF& visible, double scale) {
+                 const std::vector<bool>& covered, const QRectF& visible, double scale) {
     const double r = PointerReach(series.Pointer) * scale;
     const QRectF reach = visible.adjusted(-r, -r, r, r);
     std::optional<TChartColour> brush;
-    for (const TChartPoint& point : series.Points) {
+    for (std::size_t i = 0; i < series.Points.size(); ++i) {
+        if (covered[i]) continue;
+        const TChartPoint& point = series.Points[i];
         const QPointF c(mapping.PixelX(point.X), mapping.PixelY(point.Y));
         if (!reach.contains(c)) continue;
         if (brush != point.Colour) {
@@ -302,8 +305,9 @@ TPlotMapping PaintChart(QPainter& painter, const QRectF& area, const TChartModel
     PaintAxisTitles(painter, layout, model.Key());
     PaintLegend(painter, legend, layout.Legend, scale);
     painter.setClipRect(layout.Plot);
-    for (const TChartSeries& series : model.Series())
-        PaintSeries(painter, mapping, series, layout.Plot, scale);
+    const std::vector<std::vector<bool>> covered = CoveredPoints(model);
+    for (std::size_t s = 0; s < model.Series().size(); ++s)
+        PaintSeries(painter, mapping, model.Series()[s], covered[s], layout.Plot, scale);
     painter.restore();
     return mapping;
 }

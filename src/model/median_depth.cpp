@@ -1,7 +1,9 @@
 #include "median_depth.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -51,19 +53,7 @@ TGroundQuadripole OnTheGround(const TSurfaceQuadripole& q) {
     return {OnTheXAxis(q.A), OnTheXAxis(q.B), OnTheXAxis(q.M), OnTheXAxis(q.N)};
 }
 
-} // namespace
-
-double SensitivityAbove(const TGroundQuadripole& q, double z) {
-    const TPairDistances pairs = PairDistancesOf(q);
-    return ShareAbove(pairs, PairSum(pairs, 0.0), z);
-}
-
-double SensitivityAbove(const TSurfaceQuadripole& q, double z) {
-    return SensitivityAbove(OnTheGround(q), z);
-}
-
-double MedianDepth(const TGroundQuadripole& q) {
-    const TPairDistances pairs = PairDistancesOf(q);
+double MedianDepthOf(const TPairDistances& pairs) {
     const double g = PairSum(pairs, 0.0);
     if (g == 0.0) return 0.0;
     // The share may dip below zero near the surface before it rises, so the
@@ -83,6 +73,38 @@ double MedianDepth(const TGroundQuadripole& q) {
     return 0.5 * (low + high);
 }
 
+} // namespace
+
+double SensitivityAbove(const TGroundQuadripole& q, double z) {
+    const TPairDistances pairs = PairDistancesOf(q);
+    return ShareAbove(pairs, PairSum(pairs, 0.0), z);
+}
+
+double SensitivityAbove(const TSurfaceQuadripole& q, double z) {
+    return SensitivityAbove(OnTheGround(q), z);
+}
+
+double MedianDepth(const TGroundQuadripole& q) {
+    return MedianDepthOf(PairDistancesOf(q));
+}
+
 double MedianDepth(const TSurfaceQuadripole& q) {
     return MedianDepth(OnTheGround(q));
+}
+
+std::size_t TMedianDepths::THash::operator()(const TShape& shape) const {
+    std::size_t hash = 0;
+    for (double squared : shape)
+        hash = hash * 1000003u ^ std::hash<uint64_t>{}(std::bit_cast<uint64_t>(squared));
+    return hash;
+}
+
+double TMedianDepths::operator()(const TGroundQuadripole& q) {
+    const TPairDistances pairs = PairDistancesOf(q);
+    TShape shape;
+    for (std::size_t i = 0; i < shape.size(); ++i)
+        shape[i] = pairs.Squared[i].value_or(-1.0);
+    const auto [at, added] = known_.try_emplace(shape, 0.0);
+    if (added) at->second = MedianDepthOf(pairs);
+    return at->second;
 }

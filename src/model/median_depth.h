@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
+#include <unordered_map>
 
 // Where a quadripole of surface electrodes looks: the median depth of
 // investigation over a homogeneous half-space, the depth above which half
@@ -41,3 +44,20 @@ double MedianDepth(const TGroundQuadripole& q);
 // The share of the sensitivity above depth z (1 at infinite depth).
 double SensitivityAbove(const TSurfaceQuadripole& q, double z);
 double SensitivityAbove(const TGroundQuadripole& q, double z);
+
+// Median depths of many quadripoles, each shape solved once: a grid repeats
+// a few shapes thousands of times. A shape is its four pair distances, so a
+// quadripole moved or turned is the same shape; the depth is MedianDepth's
+// to the last bit.
+class TMedianDepths {
+public:
+    double operator()(const TGroundQuadripole& q);
+
+private:
+    // The squared distances A M, A N, B M, B N; -1 for a remote pair.
+    using TShape = std::array<double, 4>;
+    struct THash {
+        std::size_t operator()(const TShape& shape) const;
+    };
+    std::unordered_map<TShape, double, THash> known_;
+};

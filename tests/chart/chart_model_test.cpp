@@ -1,4 +1,5 @@
 #include "chart/chart_model.h"
+#include "chart/covered_points.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -140,6 +141,25 @@ TEST(ChartModel, MarksAreDrawnButNotCounted) {
     model.SetKey({"X (m)", "Y (m)", {{kGray, "Not used"}, {kLime, "a"}}});
     const std::vector<TLegendEntry> shown{{kGray, "Not used"}};
     EXPECT_EQ(model.Legend(), shown);
+}
+
+// Painting skips what a later point paints over exactly: the same pointer
+// on the same spot, in its own series or a later one.
+TEST(CoveredPoints, OnlyALaterPointOfTheSamePointerOnTheSameSpotCovers) {
+    TChartModel model;
+    model.AddPoint(1, 0, 1, 1, "covered by the next", false);
+    model.AddPoint(1, 1, 1, 1, "covered by series 6", false);
+    model.AddPoint(1, 0, 1, 2, "alone on its spot", false);
+    model.AddPoint(1, 0, 0.0f, 3, "covered by -0", false);
+    model.AddPoint(1, 0, -0.0f, 3, "on top", false);
+    model.AddPoint(2, 0, 1, 2, "another pointer", false);
+    model.AddPoint(6, 0, 1, 1, "series 6 has series 1's pointer", false);
+    const auto covered = CoveredPoints(model);
+    ASSERT_EQ(covered.size(), 6u);
+    EXPECT_EQ(covered[0], (std::vector<bool>{true, true, false, true, false}));
+    EXPECT_EQ(covered[1], std::vector<bool>{false});
+    EXPECT_EQ(covered[5], std::vector<bool>{false});
+    EXPECT_TRUE(covered[2].empty());
 }
 
 TEST(ChartModel, RefusedPointsChangeNothing) {

@@ -129,6 +129,19 @@ TEST(MedianDepthOnTheGround, DoesNotMoveWithTheGroundOrSwappedDipoles) {
     }
 }
 
+// A shape met again, moved by whole metres (the distances stay exact), is
+// not solved again and has the depth a solve gives it.
+TEST(MedianDepthOnTheGround, RememberedDepthsAreTheSolvedOnes) {
+    TMedianDepths depths;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const TGroundQuadripole& q : kOffLine)
+            for (const TGroundMove& move : {TGroundMove{0, 0, 0}, TGroundMove{0, 37, -12}}) {
+                EXPECT_EQ(depths(move(q)), MedianDepth(move(q)));
+                EXPECT_EQ(depths(move(q)), depths(q));
+            }
+    EXPECT_EQ(depths(TGroundQuadripole{}), 0.0);
+}
+
 TEST(MedianDepthOnTheGround, GrowsAsTheDipolesMoveApartAcross) {
     double previous = 0;
     for (double apart : {1.0, 2.0, 4.0, 8.0}) {
