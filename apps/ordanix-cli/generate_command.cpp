@@ -10,6 +10,7 @@
 #include "model/electrodes_used.h"
 #include "model/generation.h"
 #include "model/generation_outcome.h"
+#include "model/grid_generation.h"
 #include "model/layout_warnings.h"
 #include "planning/reciprocal.h"
 #include "report.h"
@@ -146,6 +147,39 @@ int WriteOutputs(const TGenerateOptions& o, const TSequence& s, std::ostream& ou
     return kExitOk;
 }
 
+TGridShape GridShapeOption(const TGenerateOptions& o) {
+    return TGridShape{(*o.Grid)[0], (*o.Grid)[1], o.LineSpacing.value_or(o.A),
+                      o.Snake ? TGridLayout::Snake : TGridLayout::Parallel};
+}
+
+TGridReadings GridReadingsOption(const TGenerateOptions& o) {
+    TGridReadings readings = DefaultGridReadings((*o.Grid)[0]);
+    if (o.NoAcross) readings.Across = false;
+    if (o.Between) readings.BetweenLines = *o.Between;
+    if (o.MaxK) readings.MaxK = *o.MaxK;
+    return readings;
+}
+
+// Lays the grid out and makes its readings; says how many of each kind.
+void GenerateGridOption(const TGenerateOptions& o, TSequence& s, std::ostream& err) {
+    const TGridReadings readings = GridReadingsOption(o);
+    const TGridOutcome outcome = GenerateGrid(s, GridShapeOption(o), readings);
+    if (!outcome.Problem.empty()) throw TUsageError("--grid: " + outcome.Problem);
+    if (outcome.Counts.Total() == 0)
+        throw TUsageError("--grid: the grid makes no reading with these levels; choose lower "
+                          "levels or more nodes per line");
+    if (!o.Quiet) err << "note: " << GridCountsText(outcome.Counts, MaxKOf(s, readings)) << "\n";
+}
+
+// The line generation, or its refusal as a sentence.
+void GenerateLine(const TGenerateOptions& o, TSequence& s, std::ostream& err) {
+    const bool complete = GenerateQuadripoles(s, o.Continues());
+    if (std::string reason = NoQuadripoleReason(s); !reason.empty()) throw TUsageError(reason);
+    if (!complete)
+        err << "warning: the quadripole table is full (" << kMaxQuadripoles
+            << "); the rest of the line was not generated\n";
+}
+
 } // namespace
 
 int RunGenerateCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -162,11 +196,10 @@ int RunGenerateCommand(const std::vector<std::string>& args, std::ostream& out, 
         s->ChooseCableSet(cable);
         ApplyParameters(o, *s, err);
         ChooseElectrodes(o, *s, err);
-        const bool complete = GenerateQuadripoles(*s, o.Continues());
-        if (std::string reason = NoQuadripoleReason(*s); !reason.empty()) throw TUsageError(reason);
-        if (!complete)
-            err << "warning: the quadripole table is full (" << kMaxQuadripoles
-                << "); the rest of the line was not generated\n";
+        if (o.Grid)
+            GenerateGridOption(o, *s, err);
+        else
+            GenerateLine(o, *s, err);
         ApplyReciprocal(o, *s, err);
         return WriteOutputs(o, *s, out, err);
     } catch (const TUsageError& e) {

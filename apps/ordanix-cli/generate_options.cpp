@@ -65,6 +65,22 @@ Continuing a line:
                         lay the cable again with the first electrode at X;
                         what PREV measured is not measured again
 
+A 3D grid (the cable set laid as parallel lines):
+  --grid LxP            L lines (2 to 100) of P nodes each (2 to 100): line 1
+                        takes the first P nodes from the first electrode on,
+                        line 2 the next P, and so on; e.g. --grid 4x24
+  --line-spacing DY     metres between neighbouring lines (default: a)
+  --snake               one cable laid to and fro: every second line runs
+                        back (default: all lines run the same way)
+  --no-across           no readings across the lines (made by default from 4
+                        lines on: each column measured as a line with DY as a)
+  --between R           dipole-dipole readings between lines up to R lines
+                        apart, 0 to L-1 (1; 0 = none): a current dipole on
+                        one line, a potential dipole on a later one, offset
+                        along the lines up to the deepest level less one
+  --max-k K             leave out between-line readings whose |K| is above K
+                        (default 720 pi a, the |K| of dipole-dipole level 8)
+
 Acquisition settings (defaults of a new sequence):
   --name NAME           title, at most 31 characters (default NoName)
   --time 2000|1000|500|250
@@ -92,9 +108,11 @@ Output (one or both):
 Exit status: 0 done, 1 a file could not be written, 2 a bad argument (nothing
 written).
 
-Example:
+Examples:
   ordanix-cli generate --segment S1:1-24:5 --segment S2:25-48:5 \
       --array dd --spacing 5,10 --levels 1-6/2-8 --out line1.txt --sqx line1.sqx
+  ordanix-cli generate --segment S1:1-96:1 --array dd --spacing 1 --levels 1-6 \
+      --grid 4x24 --line-spacing 2 --sqx grid.sqx
 )";
 
 namespace {
@@ -177,6 +195,33 @@ bool SameFile(const std::string& a, const std::string& b) {
     return resolved(a) == resolved(b);
 }
 
+std::array<int, 2> ParseGrid(const std::string& text) {
+    const std::vector<std::string> parts = Split(text, 'x');
+    if (parts.size() != 2) FailOption("--grid", text, "expected LxP, e.g. 4x24");
+    return {IntegerOption("--grid " + text + ": lines", parts[0], 2, 100),
+            IntegerOption("--grid " + text + ": nodes per line", parts[1], 2, 100)};
+}
+
+void CheckGrid(const TGenerateOptions& o) {
+    if (!o.Grid) {
+        if (o.LineSpacing || o.Snake || o.NoAcross || o.Between || o.MaxK)
+            throw TUsageError("--line-spacing, --snake, --no-across, --between and --max-k go "
+                              "with --grid LxP");
+        return;
+    }
+    if (o.Continues())
+        throw TUsageError("--grid: a grid is not rolled or moved along; generate each grid on "
+                          "its own");
+    if (o.Count) throw TUsageError("--count: a grid uses its L x P nodes");
+    if (o.Xyz) throw TUsageError("--xyz: a grid starts at X = 0, Y = 0");
+    if (o.Between && *o.Between > (*o.Grid)[0] - 1)
+        throw TUsageError("--between " + std::to_string(*o.Between) + ": at most " +
+                          std::to_string((*o.Grid)[0] - 1) + " with " +
+                          std::to_string((*o.Grid)[0]) + " lines");
+    if (o.Between && *o.Between > 0 && o.ArrayType != atDipoleDipole)
+        throw TUsageError("--between: readings between lines are made with dipole-dipole only");
+}
+
 void CheckCombination(const TGenerateOptions& o) {
     if (o.Segments.empty() == o.CableFile.empty())
         throw TUsageError("give the cable set with --segment ... or with --cable FILE.cbl (one "
@@ -202,6 +247,7 @@ void CheckCombination(const TGenerateOptions& o) {
     if (o.Out.empty() && o.Sqx.empty())
         throw TUsageError("give --out FILE.txt (--out - for standard output), --sqx FILE.sqx or "
                           "both");
+    CheckGrid(o);
     if (!o.Out.empty() && !o.TextOnStandardOutput() && SameFile(o.Out, o.Sqx))
         throw TUsageError("--out " + o.Out + " and --sqx " + o.Sqx +
                           " name the same file; give each its own");
@@ -238,11 +284,27 @@ TGenerateOptions ParseGenerateOptions(const std::vector<std::string>& args) {
              DecimalOption("--x", v);
              o.MoveX = v;
          }},
+        {"--grid", [&](const std::string& v) { o.Grid = ParseGrid(v); }},
+        {"--line-spacing",
+         [&](const std::string& v) {
+             o.LineSpacing = DecimalOption("--line-spacing", v);
+             if (!(*o.LineSpacing > 0)) FailOption("--line-spacing", v, "must be above 0");
+         }},
+        {"--between",
+         [&](const std::string& v) { o.Between = IntegerOption("--between", v, 0, 99); }},
+        {"--max-k",
+         [&](const std::string& v) {
+             o.MaxK = DecimalOption("--max-k", v);
+             if (!(*o.MaxK > 0)) FailOption("--max-k", v, "must be above 0");
+         }},
         {"--out", [&](const std::string& v) { o.Out = v; }},
         {"--sqx", [&](const std::string& v) { o.Sqx = v; }},
     };
     TOptionTable options{withValue,
-                         {{"--ip", [&] { o.Ip = true; }}, {"--quiet", [&] { o.Quiet = true; }}}};
+                         {{"--ip", [&] { o.Ip = true; }},
+                          {"--quiet", [&] { o.Quiet = true; }},
+                          {"--snake", [&] { o.Snake = true; }},
+                          {"--no-across", [&] { o.NoAcross = true; }}}};
     options.AddChoice("--array", WordsOf(kArrays),
                       [&](const std::string& v) { o.ArrayType = kArrays.at(v); });
     options.AddChoice("--time", TimeWords(), [&](const std::string& v) { o.Time = std::stoi(v); });

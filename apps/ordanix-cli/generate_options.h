@@ -37,6 +37,13 @@ struct TGenerateOptions {
     std::string Out;                  // "-" for standard output
     std::string Sqx;
     bool Quiet = false;
+    // A grid of parallel lines (--grid LxP) and its readings.
+    std::optional<std::array<int, 2>> Grid;
+    std::optional<float> LineSpacing;
+    bool Snake = false;
+    bool NoAcross = false;
+    std::optional<int> Between;
+    std::optional<double> MaxK;
 
     bool Continues() const { return !RollAlong.empty() || !MoveAlong.empty(); }
     bool TextOnStandardOutput() const { return Out == "-"; }

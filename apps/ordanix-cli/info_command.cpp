@@ -6,6 +6,7 @@
 #include "common/numbers.h"
 #include "dialogs/level_texts.h"
 #include "model/generation.h"
+#include "model/grid_generation.h"
 #include "model/texts.h"
 #include "planning/sequence_field_time.h"
 #include "report.h"
@@ -111,6 +112,16 @@ void DescribeFieldTime(const TSequence& s, const TInfoOptions& o, std::ostream& 
     out << "  model:       " << FieldTimeBasisText(injections.Acquisition, o.Model) << "\n";
 }
 
+// A grid, or any sequence whose electrodes leave one line, says what kinds
+// of readings it holds.
+void DescribeGrid(const TSequence& s, std::ostream& out) {
+    const TGridCounts counts = CountGridReadings(s);
+    if (!IsGrid(s) && counts.Across + counts.Between == 0) return;
+    if (const std::string grid = GridText(s); !grid.empty())
+        out << "  grid:        " << grid << "\n";
+    out << "  readings:    " << GridCountsText(counts, MaxKOf(s, GridReadingsOf(s))) << "\n";
+}
+
 void DescribeSequence(const TSequence& s, const TInfoOptions& o, std::ostream& out) {
     out << DisplayText(s.Title()) << "\n";
     out << "  array:       " << ArrayTypeText(s)
@@ -123,6 +134,7 @@ void DescribeSequence(const TSequence& s, const TInfoOptions& o, std::ostream& o
     out << "  electrodes:  " << s.NbElectrode << " (first " << s.FirstElectrode << ", last "
         << s.LastElectrode << ")\n";
     out << "  quadripoles: " << s.NbQuadripole << "\n";
+    DescribeGrid(s, out);
     out << "  cable set:   " << DisplayText(s.Cable.Name()) << " ("
         << CountOf(s.Cable.UsedSegmentCount(), "segment") << ")\n";
     DescribeFieldTime(s, o, out);

@@ -114,6 +114,16 @@ int GridNode(const TSequence& s, const TGridShape& shape, int line, int column) 
     return int(nodes.size()) == index + 1 ? nodes.back() : 0;
 }
 
+std::vector<std::vector<int>> GridNodesByLine(const TSequence& s, const TGridShape& shape) {
+    const std::vector<int> nodes = NodesFromFirst(s, shape.Lines * shape.NodesPerLine);
+    if (int(nodes.size()) != shape.Lines * shape.NodesPerLine) return {};
+    std::vector<std::vector<int>> lines(shape.Lines);
+    for (int line = 0; line < shape.Lines; ++line)
+        for (int column = 0; column < shape.NodesPerLine; ++column)
+            lines[line].push_back(nodes[NodeIndex(shape, line, column)]);
+    return lines;
+}
+
 std::string LayOutGrid(TSequence& s, const TGridShape& shape) {
     if (std::string problem = GridShapeProblem(s, shape); !problem.empty()) return problem;
     const int count = shape.Lines * shape.NodesPerLine;

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // A 3D survey is a cable set laid as L parallel lines of P nodes each: line 1
 // takes the first P nodes from the first electrode on, line 2 the next P, and
@@ -37,6 +38,10 @@ std::string GridShapeProblem(const TSequence& s, const TGridShape& shape);
 // `column` (0-based, counted in +X): on a snake's odd lines the column runs
 // against cable order.
 int GridNode(const TSequence& s, const TGridShape& shape, int line, int column);
+
+// The node numbers of every line in column order ([line][column]); empty
+// when the cable set has too few nodes from the first electrode on.
+std::vector<std::vector<int>> GridNodesByLine(const TSequence& s, const TGridShape& shape);
 
 // Lays the grid out: X of each line's nodes follows the line layout (a, node
 // spacings, joints) restarted at 0, Y = line x spacing, Z = 0. Sets

@@ -1,5 +1,6 @@
 #include "grid_generation.h"
 
+#include "common/numbers.h"
 #include "generation.h"
 #include "geometry.h"
 #include "levels.h"
@@ -19,12 +20,9 @@ namespace {
 using TColumns = std::vector<std::vector<int>>;
 
 TColumns ActiveColumns(const TSequence& s, const TGridShape& shape) {
-    TColumns lines(shape.Lines);
-    for (int line = 0; line < shape.Lines; ++line)
-        for (int column = 0; column < shape.NodesPerLine; ++column) {
-            const int w = GridNode(s, shape, line, column);
-            if (s.Electrodes[w].Kind == ekActive) lines[line].push_back(w);
-        }
+    TColumns lines = GridNodesByLine(s, shape);
+    for (std::vector<int>& line : lines)
+        std::erase_if(line, [&](int w) { return s.Electrodes[w].Kind != ekActive; });
     return lines;
 }
 
@@ -92,9 +90,14 @@ void AcrossLines(const TSequence& grid, const TGridShape& shape, const TColumns&
 // the lines by whole dipole lengths up to the deepest level less one.
 int BetweenLines(const TSequence& grid, const TColumns& lines, const TGridReadings& options,
                  std::vector<TQuadripole>& readings) {
-    const int columns = int(lines.front().size());
+    if (lines.empty()) return 0;
+    // A record read from a file may hold lines of unequal use.
+    size_t shortest = lines.front().size();
+    for (const std::vector<int>& line : lines)
+        shortest = std::min(shortest, line.size());
+    const int columns = int(shortest);
     const int deepest = HighestLevel(grid.LevelMask[0]) + 1;
-    const double maxK = options.MaxK > 0 ? options.MaxK : DefaultMaxK(grid);
+    const double maxK = MaxKOf(grid, options);
     int leftOut = 0;
     for (size_t i = 0; i < lines.size(); ++i)
         for (int c = 0; c + 1 < columns; ++c)
@@ -130,6 +133,21 @@ TGridReadings DefaultGridReadings(int lines) {
 
 double DefaultMaxK(const TSequence& s) {
     return 720 * std::numbers::pi * double(s.Spacing[0]);
+}
+
+double MaxKOf(const TSequence& s, const TGridReadings& readings) {
+    return readings.MaxK > 0 ? readings.MaxK : DefaultMaxK(s);
+}
+
+std::string GridCountsText(const TGridCounts& counts, double maxK) {
+    std::string text = std::to_string(counts.Along) + " readings along the lines, " +
+                       std::to_string(counts.Across) + " across them, " +
+                       std::to_string(counts.Between) + " between lines";
+    if (counts.LeftOut > 0)
+        text += "; " + std::to_string(counts.LeftOut) +
+                " between-line readings left out: their |K| is above Max |K| " +
+                ComputedDecimal(maxK) + ", too weak a signal to measure";
+    return text;
 }
 
 TGridOutcome GenerateGrid(TSequence& s, const TGridShape& shape, const TGridReadings& options) {
@@ -181,6 +199,38 @@ TGridReadingKind GridReadingKind(const TSequence& s, const TQuadripole& q) {
     return sameX ? TGridReadingKind::Across : TGridReadingKind::Between;
 }
 
+namespace {
+
+// What the between-line readings of a table say of the settings that made
+// them: R is the farthest pair of lines a reading spans.
+struct TStoredBetween {
+    int Count = 0;
+    int Lines = 0;
+    double LargestK = 0;
+};
+
+TStoredBetween StoredBetween(const TSequence& s, const TGridShape& shape) {
+    TStoredBetween stored;
+    for (int i = 0; i < s.NbQuadripole; ++i) {
+        const TQuadripole& q = s.Quadripoles[i];
+        if (GridReadingKind(s, q) != TGridReadingKind::Between) continue;
+        ++stored.Count;
+        const double apart = std::fabs(double(s.Electrodes[q.M].Y) - s.Electrodes[q.A].Y);
+        stored.Lines = std::max(stored.Lines, int(std::lround(apart / shape.LineSpacing)));
+        stored.LargestK = std::max(stored.LargestK, std::fabs(double(GeometricFactorOf(s, q))));
+    }
+    return stored;
+}
+
+// How many between-line readings R lines apart the grid offers below maxK.
+int BetweenCandidates(const TSequence& s, const TGridShape& shape, int lines, double maxK) {
+    std::vector<TQuadripole> readings;
+    BetweenLines(s, ActiveColumns(s, shape), TGridReadings{false, lines, maxK}, readings);
+    return int(readings.size());
+}
+
+} // namespace
+
 TGridCounts CountGridReadings(const TSequence& s) {
     TGridCounts counts;
     for (int i = 0; i < s.NbQuadripole; ++i)
@@ -195,6 +245,12 @@ TGridCounts CountGridReadings(const TSequence& s) {
             ++counts.Between;
             break;
         }
+    const std::optional<TGridShape> shape = GridShapeOf(s);
+    if (shape && counts.Between > 0) {
+        const TStoredBetween stored = StoredBetween(s, *shape);
+        counts.LeftOut =
+            std::max(0, BetweenCandidates(s, *shape, stored.Lines, HUGE_VAL) - stored.Count);
+    }
     return counts;
 }
 
@@ -204,23 +260,11 @@ TGridReadings GridReadingsOf(const TSequence& s) {
     if (!shape) return options;
     options.Across = CountGridReadings(s).Across > 0;
     if (s.ArrayType != atDipoleDipole) return options;
-    // The farthest pair of lines a reading spans says R; the largest |K| kept
-    // says Max |K| when the default would have kept more or fewer.
-    options.BetweenLines = 0;
-    double largestK = 0;
-    int between = 0;
-    for (int i = 0; i < s.NbQuadripole; ++i) {
-        const TQuadripole& q = s.Quadripoles[i];
-        if (GridReadingKind(s, q) != TGridReadingKind::Between) continue;
-        ++between;
-        const double apart = std::fabs(double(s.Electrodes[q.M].Y) - s.Electrodes[q.A].Y);
-        options.BetweenLines =
-            std::max(options.BetweenLines, int(std::lround(apart / shape->LineSpacing)));
-        largestK = std::max(largestK, std::fabs(double(GeometricFactorOf(s, q))));
-    }
-    std::vector<TQuadripole> byDefault;
-    BetweenLines(s, ActiveColumns(s, *shape), TGridReadings{false, options.BetweenLines, 0},
-                 byDefault);
-    if (int(byDefault.size()) != between) options.MaxK = largestK;
+    // Max |K| comes back as the largest |K| kept when the default would have
+    // kept more or fewer: that value keeps exactly the same readings.
+    const TStoredBetween stored = StoredBetween(s, *shape);
+    options.BetweenLines = stored.Lines;
+    if (BetweenCandidates(s, *shape, stored.Lines, 0) != stored.Count)
+        options.MaxK = stored.LargestK;
     return options;
 }

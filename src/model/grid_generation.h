@@ -35,6 +35,13 @@ struct TGridOutcome {
     TGridCounts Counts;
 };
 
+// The limit of |K| the readings use: theirs, or the default.
+double MaxKOf(const TSequence& s, const TGridReadings& readings);
+
+// "444 readings along the lines, 24 across them, 1041 between lines", and how
+// many between-line readings Max |K| left out and why.
+std::string GridCountsText(const TGridCounts& counts, double maxK);
+
 // Lays the grid out and fills the quadripole table: the lines in turn, then
 // the columns, then the between-line readings grouped by current dipole. More
 // than the table holds is refused with the count it would make.
@@ -49,5 +56,8 @@ TGridReadingKind GridReadingKind(const TSequence& s, const TQuadripole& q);
 // The kinds of readings a grid's table holds, and what its settings were as
 // far as the table tells (Max |K| is not stored: 0, the default, comes back unless another
 // value kept other readings, and then the largest |K| kept).
+// LeftOut counts the pairs up to the farthest pair of lines a kept reading
+// spans: a table does not tell of lines farther apart whose readings were
+// all left out.
 TGridCounts CountGridReadings(const TSequence& s);
 TGridReadings GridReadingsOf(const TSequence& s);

@@ -118,10 +118,11 @@ TEST_F(GenerateCommand, HelpTextsDocumentEveryOption) {
     ASSERT_EQ(Run({"generate", "--help"}), kExitOk);
     EXPECT_EQ(err_.str(), "");
     for (const char* option :
-         {"--segment",    "--cable", "--array", "--spacing",   "--levels", "--first",
-          "--count",      "--xyz",   "--name",  "--separator", "--time",   "--stacks",
-          "--qmax",       "--ip",    "--vmn",   "--area",      "--line",   "--roll-along",
-          "--move-along", "--x",     "--out",   "--sqx"})
+         {"--segment",    "--cable",     "--array",   "--spacing",   "--levels", "--first",
+          "--count",      "--xyz",       "--name",    "--separator", "--time",   "--stacks",
+          "--qmax",       "--ip",        "--vmn",     "--area",      "--line",   "--roll-along",
+          "--move-along", "--x",         "--out",     "--sqx",       "--grid",   "--line-spacing",
+          "--snake",      "--no-across", "--between", "--max-k"})
         EXPECT_NE(out_.str().find(std::string(option) + " "), std::string::npos) << option;
     // the unit of the levels, and the window's count of the same levels
     EXPECT_NE(out_.str().find("counts its levels in electrode spacings a"), std::string::npos);
@@ -213,8 +214,50 @@ INSTANTIATE_TEST_SUITE_P(
                          Line({"--roll-along", "@first.sqx", "--xyz", "1,2,3"}), "--xyz"},
         TBadArgumentCase{"xyz_not_numbers", Line({"--xyz", "1,a,3"}), "--xyz"},
         TBadArgumentCase{"time_not_offered", Line({"--time", "300"}), "--time"},
-        TBadArgumentCase{"unknown_separator", Line({"--separator", "semicolon"}), "--separator"}),
+        TBadArgumentCase{"unknown_separator", Line({"--separator", "semicolon"}), "--separator"},
+        TBadArgumentCase{"grid_not_lines_x_nodes", Line({"--grid", "4"}), "--grid"},
+        TBadArgumentCase{"grid_of_one_line", Line({"--grid", "1x24"}), "--grid"},
+        TBadArgumentCase{"grid_beyond_the_cable", Line({"--grid", "3x24"}), "--grid"},
+        TBadArgumentCase{"line_spacing_zero", Line({"--grid", "2x24", "--line-spacing", "0"}),
+                         "--line-spacing"},
+        TBadArgumentCase{"line_spacing_without_grid", Line({"--line-spacing", "2"}),
+                         "--line-spacing"},
+        TBadArgumentCase{"between_beyond_the_lines", Line({"--grid", "2x24", "--between", "2"}),
+                         "--between"},
+        TBadArgumentCase{"between_not_dipole_dipole",
+                         Line({"--array", "pd", "--grid", "2x24", "--between", "1"}), "--between"},
+        TBadArgumentCase{"max_k_zero", Line({"--grid", "2x24", "--max-k", "0"}), "--max-k"},
+        TBadArgumentCase{"grid_rolled_along",
+                         Line({"--grid", "2x24", "--roll-along", "@first.sqx"}), "--grid"},
+        TBadArgumentCase{"grid_with_a_count", Line({"--grid", "2x24", "--count", "10"}),
+                         "--count"}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(GenerateCommand, GridSavesItsLayoutAndSaysWhatItMade) {
+    ASSERT_EQ(Run(Generate({"--grid", "4x12", "--line-spacing", "2.5", "--snake", "--between", "2",
+                            "--sqx", Path("grid.sqx")})),
+              kExitOk)
+        << err_.str();
+    // 12 nodes 5 m apart, levels 1-3: 9 + 8 + 7 per line; a column of 4 makes
+    // one; a current dipole pairs with 3 to 5 potential dipoles per later line.
+    EXPECT_NE(err_.str().find("note: 96 readings along the lines, 12 across them, "),
+              std::string::npos)
+        << err_.str();
+    auto s = std::make_unique<TSequence>();
+    ASSERT_TRUE(ReadSequenceFile(Path("grid.sqx"), *s));
+    EXPECT_EQ(s->GridLineX, 4);
+    EXPECT_EQ(s->GridLineY, 12);
+    EXPECT_EQ(s->Electrodes[13].X, 55.0f); // line 2 runs back
+    EXPECT_EQ(s->Electrodes[13].Y, 2.5f);
+
+    ASSERT_EQ(Run({"info", Path("grid.sqx")}), kExitOk) << err_.str();
+    EXPECT_NE(out_.str().find("  grid:        4 lines x 12, 2.5 m apart, snake\n"),
+              std::string::npos)
+        << out_.str();
+    EXPECT_NE(out_.str().find("  readings:    96 readings along the lines, 12 across them, "),
+              std::string::npos)
+        << out_.str();
+}
 
 TEST_F(GenerateCommand, RollAlongFirstOutsideOfferedRangeIsRefused) {
     GenerateFirst();

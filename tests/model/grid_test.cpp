@@ -236,6 +236,11 @@ TEST(GridGeneration, MaxKLeavesOutFarPairsAndCountsThem) {
         EXPECT_GT(above, 0);
         EXPECT_EQ(some.Counts.LeftOut, above);
         EXPECT_EQ(some.Counts.Between, all.Counts.Between - above);
+        // The table alone tells R only by its farthest pair kept; with the
+        // default Max |K| some pairs 3 lines apart are kept.
+        if (maxK == 0) {
+            EXPECT_EQ(CountGridReadings(*t).LeftOut, above);
+        }
     }
 }
 
@@ -304,4 +309,26 @@ TEST(GridGeneration, SettingsReadBackRegenerateTheSameRecord) {
         ASSERT_EQ(GenerateGrid(*again, *shape, GridReadingsOf(*s)).Problem, "");
         EXPECT_TRUE(SameRecord(*again, *s));
     }
+}
+
+// A record from a file may claim a grid its electrode table does not hold.
+TEST(GridGeneration, ReadingBackADamagedGridRecordIsSafe) {
+    auto s = GridRecord(atDipoleDipole, 0b111u);
+    ASSERT_EQ(GenerateGrid(*s, {4, 12, 2, TGridLayout::Parallel}, DefaultGridReadings(4)).Problem,
+              "");
+    const TGridCounts made = CountGridReadings(*s);
+    for (int w = 13; w <= 18; ++w) // half of line 2 no longer used
+        s->Electrodes[w].Kind = ekOnCable;
+    EXPECT_EQ(CountGridReadings(*s).Between, made.Between);
+    EXPECT_GE(GridReadingsOf(*s).BetweenLines, 1);
+
+    s->GridLineX = 50; // more lines than the cable set has nodes for
+    EXPECT_FALSE(GridShapeOf(*s));
+    EXPECT_EQ(GridText(*s), "");
+    EXPECT_EQ(CountGridReadings(*s).LeftOut, 0);
+
+    auto line = GridRecord(atDipoleDipole, 1u);
+    line->GridLineX = 4; // never laid out: every node at Y = 0
+    line->GridLineY = 12;
+    EXPECT_FALSE(GridShapeOf(*line));
 }
