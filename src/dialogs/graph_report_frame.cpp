@@ -36,14 +36,6 @@ QString ViewName(std::string_view view) {
     return QString::fromUtf8(view.data(), static_cast<int>(view.size()));
 }
 
-QComboBox* ChoiceList(const QString& name, const QString& tip, QWidget* parent) {
-    auto* list = new QComboBox(parent);
-    list->setObjectName(name);
-    list->setToolTip(tip);
-    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    return list;
-}
-
 // The rows in the line list's order after "All readings": lines, then columns.
 std::vector<TRowChoice> RowsOffered(const TChartOffer& offer) {
     std::vector<TRowChoice> rows;
@@ -89,22 +81,14 @@ QWidget* TGraphReportFrame::MakeToolBar() {
     comboBox1_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(comboBox1_, &QComboBox::currentIndexChanged, this, &TGraphReportFrame::ComboBox1Change);
     bar->addWidget(comboBox1_);
-    lineList_ = ChoiceList("LineComboBox",
-                           "The readings the pseudo-section shows: all of them, or "
-                           "those of one line or one column",
-                           bar);
-    connect(lineList_, &QComboBox::currentIndexChanged, this,
-            &TGraphReportFrame::LineComboBoxChange);
-    lineListSlot_ = bar->addWidget(lineList_);
-    lineListSlot_->setVisible(false);
-    bandList_ = ChoiceList("DepthBandComboBox",
-                           "The readings the plan view shows: all, or those whose median depth "
-                           "lies in one band",
-                           bar);
-    connect(bandList_, &QComboBox::currentIndexChanged, this,
-            &TGraphReportFrame::DepthBandComboBoxChange);
-    bandListSlot_ = bar->addWidget(bandList_);
-    bandListSlot_->setVisible(false);
+    lineList_ = AddHiddenList(bar, "LineComboBox",
+                              "The readings the pseudo-section shows: all of them, or those of "
+                              "one line or one column",
+                              &TGraphReportFrame::LineComboBoxChange, lineListSlot_);
+    bandList_ = AddHiddenList(bar, "DepthBandComboBox",
+                              "The readings the plan view shows: all, or those whose median "
+                              "depth lies in one band",
+                              &TGraphReportFrame::DepthBandComboBoxChange, bandListSlot_);
     bar->addSeparator();
     auto* undoZoom = TextButton("ToolButton2", "Undo zoom", bar);
     connect(undoZoom, &QToolButton::clicked, this, &TGraphReportFrame::ToolButton2Click);
@@ -130,6 +114,20 @@ QWidget* TGraphReportFrame::MakeToolBar() {
     toolButton7Slot_ = bar->addWidget(toolButton7_);
     toolButton7Slot_->setVisible(false);
     return bar;
+}
+
+// A list of the tool bar that ShowChoice shows only while it means something.
+QComboBox* TGraphReportFrame::AddHiddenList(QToolBar* bar, const QString& name, const QString& tip,
+                                            void (TGraphReportFrame::*changed)(int),
+                                            QAction*& slot) {
+    auto* list = new QComboBox(bar);
+    list->setObjectName(name);
+    list->setToolTip(tip);
+    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    connect(list, &QComboBox::currentIndexChanged, this, changed);
+    slot = bar->addWidget(list);
+    slot->setVisible(false);
+    return list;
 }
 
 void TGraphReportFrame::AddPoint(int seriesNo, int colourCode, float x, float y,

@@ -15,6 +15,7 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QToolBar;
 class QToolButton;
 class TChartArea;
 class TMessages;
@@ -78,6 +79,8 @@ private slots:
 
 private:
     QWidget* MakeToolBar();
+    QComboBox* AddHiddenList(QToolBar* bar, const QString& name, const QString& tip,
+                             void (TGraphReportFrame::*changed)(int), QAction*& slot);
     TChartChoice& ChoiceToChange() { return onGround_ ? groundChoice_ : lineChoice_; }
     void ShowChoice();
     void FillLineList();

@@ -5,6 +5,7 @@
 #include "model/generation.h"
 #include "model/texts.h"
 #include "plan_fixtures.h"
+#include "same_charts.h"
 #include "support/scripted_messages.h"
 
 #include <algorithm>
@@ -104,19 +105,8 @@ TEST(RowSection, IsThePseudoSectionOfTheSameNodesLaidAsALine) {
             const TChartModel expected = Drawn(*line, {view, 0, std::nullopt});
             const TChartModel section = Drawn(*grid, {view, 0, c.row});
             ASSERT_GT(section.PointCount(), 0);
-            ASSERT_EQ(section.Series().size(), expected.Series().size());
-            for (std::size_t i = 0; i < expected.Series().size(); ++i) {
-                const auto& want = expected.Series()[i].Points;
-                const auto& got = section.Series()[i].Points;
-                ASSERT_EQ(got.size(), want.size()) << "series " << i + 1;
-                for (std::size_t p = 0; p < want.size(); ++p) {
-                    EXPECT_FLOAT_EQ(got[p].X, want[p].X);
-                    EXPECT_FLOAT_EQ(got[p].Y, want[p].Y);
-                    EXPECT_EQ(got[p].Colour, want[p].Colour);
-                }
-            }
+            ExpectSameCharts(section, expected, false);
             EXPECT_EQ(section.Key().XTitle, c.along);
-            EXPECT_TRUE(section.DepthAxisInverted());
         }
 }
 
@@ -240,13 +230,23 @@ TEST(DepthBands, AreOfOneReadableWidthFromTheShallowestToTheDeepest) {
     EXPECT_EQ(DepthBandText({0.6000000000000001, 0.8, {}}), "0.6 to 0.8 m");
 }
 
-TEST(ChartChoice, TakesBackWhatTheSequenceDoesNotOffer) {
-    const auto grid = MakeGrid({});
+std::unique_ptr<TSequence> LaidOutLine() {
     auto line = line_fixture::MakeLine({});
     LayOutElectrodes(*line);
+    return line;
+}
+
+// A grid's offer beside a line's.
+class ChartChoiceOffers : public ::testing::Test {
+protected:
+    std::unique_ptr<TSequence> grid = MakeGrid({});
+    std::unique_ptr<TSequence> line = LaidOutLine();
     const TChartOffer onGround = ChartOfferOf(*grid);
     const TChartOffer onLine = ChartOfferOf(*line);
     const int bands = static_cast<int>(onGround.PlanView.Bands.size());
+};
+
+TEST_F(ChartChoiceOffers, FittingTakesBackWhatTheSequenceDoesNotOffer) {
     const TRowChoice line4{TRowKind::Line, 4};
     const TRowChoice column7{TRowKind::Column, 7};
     const struct {
@@ -267,13 +267,7 @@ TEST(ChartChoice, TakesBackWhatTheSequenceDoesNotOffer) {
         EXPECT_EQ(FittedChoice(c.offer, c.choice), c.fitted) << c.name;
 }
 
-TEST(ChartChoice, ProblemsSayWhatTheSequenceOffers) {
-    const auto grid = MakeGrid({});
-    auto line = line_fixture::MakeLine({});
-    LayOutElectrodes(*line);
-    const TChartOffer onGround = ChartOfferOf(*grid);
-    const TChartOffer onLine = ChartOfferOf(*line);
-    const int bands = static_cast<int>(onGround.PlanView.Bands.size());
+TEST_F(ChartChoiceOffers, ProblemsSayWhatTheSequenceOffers) {
     const struct {
         const TChartOffer& offer;
         TChartChoice choice;
@@ -330,9 +324,7 @@ TEST(CableView, DrawsAGridsNodesInThePlaneWithoutOverlaps) {
     EXPECT_TRUE(cable.Key().Plane);
     for (const TChartPoint& p : PointsOf(cable))
         EXPECT_EQ(p.Colour, kLime) << p.Label;
-    auto line = line_fixture::MakeLine({});
-    LayOutElectrodes(*line);
-    EXPECT_FALSE(Drawn(*line, {kCableView, 0, std::nullopt}).Key().Plane);
+    EXPECT_FALSE(Drawn(*LaidOutLine(), {kCableView, 0, std::nullopt}).Key().Plane);
 }
 
 } // namespace
