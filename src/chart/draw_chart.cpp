@@ -8,10 +8,10 @@
 
 namespace {
 
-TChartModel DrawnPlan(const TSequence& s, const TChartOffer& offer, int band) {
+TChartModel DrawnPlan(const TSequence& s, const TChartOffer& offer, int band, TMessages& messages) {
     TChartModel model;
     model.SetKey(PlanKey(offer.PlanView, band));
-    DrawPlan(s, offer.PlanView, band, model);
+    DrawPlan(s, offer.PlanView, band, model, messages);
     return model;
 }
 
@@ -41,7 +41,7 @@ TChartModel DrawnRow(const TSequence& s, const TChartOffer& offer, const TChartC
 
 TChartModel DrawChart(const TSequence& s, const TChartOffer& offer, const TChartChoice& choice,
                       TMessages& messages) {
-    if (choice.View == kPlanView) return DrawnPlan(s, offer, choice.Band);
+    if (choice.View == kPlanView) return DrawnPlan(s, offer, choice.Band, messages);
     if (choice.Row && choice.View != kCableView) return DrawnRow(s, offer, choice, messages);
     return DrawnSection(s, choice.View, messages);
 }

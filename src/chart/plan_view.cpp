@@ -1,10 +1,12 @@
 #include "plan_view.h"
 
 #include "chart_texts.h"
+#include "draw_sequence.h"
 #include "model/texts.h"
 #include "plan_geometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -23,14 +25,24 @@ std::string ReadingLabel(const TSequence& s, const TPlanReading& reading) {
            ReadoutNumberText(reading.Depth) + " m)";
 }
 
-void DrawElectrodes(const TSequence& s, TChartModel& model) {
+// False, told, at an electrode whose place is no number.
+bool DrawElectrodes(const TSequence& s, TChartModel& model, TMessages& messages) {
     model.SetPointer(kMarkSeries, kMarkPointer);
     for (int n = 1; n <= kMaxElectrodeNumber; ++n) {
         const TElectrode& e = s.Electrodes[n];
         if (!e.IsListed()) continue;
+        if (!std::isfinite(e.X) || !std::isfinite(e.Y)) {
+            messages.Tell(ElectrodeError(n));
+            return false;
+        }
         model.AddMark(kMarkSeries, e.Kind == ekActive ? kElectrodeMark : kGray, e.X, e.Y,
                       "Electrode " + std::to_string(n));
     }
+    return true;
+}
+
+bool Finite(const TPlanReading& reading) {
+    return std::isfinite(reading.X) && std::isfinite(reading.Y) && std::isfinite(reading.Depth);
 }
 
 } // namespace
@@ -44,9 +56,11 @@ TPlanView PlanViewOf(const TSequence& s) {
         const TGroundQuadripole q = GroundQuadripoleOf(s, s.Quadripoles[i]);
         const std::optional<TGroundPoint> place = MeanPlaceOf(q);
         if (!place) continue;
-        plan.Readings.push_back(
-            {i, static_cast<float>(place->X), static_cast<float>(place->Y), medianDepth(q)});
-        depths.push_back(plan.Readings.back().Depth);
+        const TPlanReading reading{i, static_cast<float>(place->X), static_cast<float>(place->Y),
+                                   medianDepth(q)};
+        if (!Finite(reading)) break;
+        plan.Readings.push_back(reading);
+        depths.push_back(reading.Depth);
     }
     plan.Bands = DepthBandsOf(depths);
     return plan;
@@ -65,8 +79,9 @@ TChartKey PlanKey(const TPlanView& plan, int band) {
     return key;
 }
 
-void DrawPlan(const TSequence& s, const TPlanView& plan, int band, TChartModel& model) {
-    DrawElectrodes(s, model);
+void DrawPlan(const TSequence& s, const TPlanView& plan, int band, TChartModel& model,
+              TMessages& messages) {
+    if (!DrawElectrodes(s, model, messages)) return;
     const int bands = static_cast<int>(plan.Bands.size());
     for (int b = 0; b < bands; ++b)
         model.SetPointer(kFirstBandSeries + b, kReadingPointer);

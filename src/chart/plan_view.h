@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart_model.h"
+#include "common/messages.h"
 #include "depth_bands.h"
 #include "model/sequence.h"
 
@@ -18,7 +19,9 @@ struct TPlanReading {
 };
 
 struct TPlanView {
-    std::vector<TPlanReading> Readings; // in table order
+    // In table order, up to the first whose place is no number: an
+    // electrode's coordinate in a damaged record, which DrawPlan reports.
+    std::vector<TPlanReading> Readings;
     std::vector<TDepthBand> Bands;
 };
 
@@ -29,5 +32,8 @@ TPlanView PlanViewOf(const TSequence& s);
 TChartKey PlanKey(const TPlanView& plan, int band);
 
 // Draws into a cleared model keyed with PlanKey: the marks first, then the
-// readings band after band, so that the deeper ones lie on top.
-void DrawPlan(const TSequence& s, const TPlanView& plan, int band, TChartModel& model);
+// readings band after band, so that the deeper ones lie on top. An electrode
+// whose place is no number stops the drawing with "Error on Electrode " and
+// its number.
+void DrawPlan(const TSequence& s, const TPlanView& plan, int band, TChartModel& model,
+              TMessages& messages);

@@ -1,6 +1,7 @@
 #include "row_section.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <utility>
 
@@ -11,8 +12,10 @@ std::optional<double> NodeSpacing(const TSequence& section) {
     std::set<float> along;
     for (int i = 0; i < section.NbQuadripole; ++i) {
         const TQuadripole& q = section.Quadripoles[i];
-        for (int n : {q.A, q.B, q.M, q.N})
-            if (section.ElectrodeOf(n).IsListed()) along.insert(section.ElectrodeOf(n).X);
+        for (int n : {q.A, q.B, q.M, q.N}) {
+            const TElectrode& e = section.ElectrodeOf(n);
+            if (e.IsListed() && std::isfinite(e.X)) along.insert(e.X);
+        }
     }
     std::optional<double> spacing;
     for (auto it = along.begin(); it != along.end() && std::next(it) != along.end(); ++it) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <limits>
 #include <tuple>
 
 namespace {
@@ -313,6 +314,33 @@ TEST(PlanRows, ImportedReadingsFindTheirRowsWithoutTheRemoteElectrode) {
     // column's electrodes along Y.
     EXPECT_EQ(PointsOf(column)[0].Y, 1.0f);
     EXPECT_FLOAT_EQ(PointsOf(column)[0].X, (8.0f + (11.0f + 14.0f) / 2) / 2);
+}
+
+// A damaged record: an electrode's X is no number. Every view stops with
+// one sentence instead of a chart point that no axis holds.
+TEST(PlanView, AnElectrodeAtNoPlaceStopsTheDrawingWithASentence) {
+    const auto grid = MakeGrid({});
+    grid->Electrodes[5].X = std::numeric_limits<float>::quiet_NaN();
+    const TChartOffer offer = ChartOfferOf(*grid);
+    EXPECT_LT(offer.PlanView.Readings.size(), std::size_t(grid->NbQuadripole));
+    int firstWithFive = 0;
+    while (grid->Quadripoles[firstWithFive].A != 5 && grid->Quadripoles[firstWithFive].B != 5 &&
+           grid->Quadripoles[firstWithFive].M != 5 && grid->Quadripoles[firstWithFive].N != 5)
+        ++firstWithFive;
+    const struct {
+        TChartChoice choice;
+        std::string said;
+    } cases[] = {
+        {{kPlanView, 0, {}}, "Error on Electrode 5"},
+        {{kCableView, 0, {}}, "Error on Electrode 5"},
+        {{0, 0, {}}, "Error on Quadripole " + std::to_string(firstWithFive)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        TScriptedMessages messages;
+        DrawChart(*grid, offer, c.choice, messages);
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{c.said});
+    }
 }
 
 // The cable view draws a grid as a map: a node beside an earlier one of the
