@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -198,9 +199,26 @@ TEST_F(PlotCommand, RefusesBadArgumentsAndWritesNothing) {
 TEST_F(PlotCommand, ASequenceThatCannotBeDrawnIsReportedAndNotPictured) {
     line.Quadripoles[3].Level = 0;
     ASSERT_TRUE(WriteSequenceFile(Path("Bad.sqx"), line));
-    EXPECT_EQ(Run("--from '" + Path("Bad.sqx") + "' --out '" + Path("bad.png") + "'"), 2);
-    EXPECT_NE(Text("stderr").find("Error on Quadripole 3"), std::string::npos) << Text("stderr");
-    EXPECT_FALSE(fs::exists(Path("bad.png")));
+    // A damaged record: an electrode's X is no number.
+    grid->Electrodes[7].X = std::numeric_limits<float>::quiet_NaN();
+    ASSERT_TRUE(WriteSequenceFile(Path("BadGrid.sqx"), *grid));
+    const struct {
+        const char* file;
+        const char* options;
+        const char* said;
+    } cases[] = {
+        {"Bad.sqx", "", "Error on Quadripole 3"},
+        {"BadGrid.sqx", "--view plan", "Error on Electrode 7"},
+        {"BadGrid.sqx", "--view 4", "Error on Electrode 7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.options);
+        EXPECT_EQ(
+            Run("--from '" + Path(c.file) + "' " + c.options + " --out '" + Path("bad.png") + "'"),
+            2);
+        EXPECT_NE(Text("stderr").find(c.said), std::string::npos) << Text("stderr");
+        EXPECT_FALSE(fs::exists(Path("bad.png")));
+    }
 }
 
 TEST_F(PlotCommand, APictureThatCannotBeWrittenFailsWithOne) {
