@@ -36,6 +36,7 @@ std::string RowProblem(const TChartOffer& offer, const TRowChoice& row) {
 
 std::string BandProblem(const TChartOffer& offer, int band) {
     if (band >= 0 && band <= BandCount(offer)) return {};
+    if (BandCount(offer) == 0) return "the sequence has no readings to fall in depth bands";
     return "the sequence's readings fall in " + Count(BandCount(offer), "depth band") +
            ", not band " + std::to_string(band);
 }

@@ -293,6 +293,14 @@ TEST_F(ChartChoiceOffers, ProblemsSayWhatTheSequenceOffers) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(ChoiceProblem(c.offer, c.choice), c.problem);
+    grid->NbQuadripole = 0;
+    const TChartOffer noReadings = ChartOfferOf(*grid);
+    EXPECT_TRUE(noReadings.Plan);
+    EXPECT_EQ(ChoiceProblem(noReadings, {kPlanView, 0, {}}), "");
+    EXPECT_EQ(ChoiceProblem(noReadings, {kPlanView, 1, {}}),
+              "the sequence has no readings to fall in depth bands");
+    EXPECT_EQ(ChoiceProblem(noReadings, {0, 0, TRowChoice{TRowKind::Line, 1}}),
+              "the sequence has no line of readings, not line 1");
     EXPECT_EQ(RowText(onGround, {TRowKind::Line, 2}), "Line 2 (Y = 2 m)");
     EXPECT_EQ(RowText(onGround, {TRowKind::Column, 6}), "Column 6 (X = 5 m)");
 }
