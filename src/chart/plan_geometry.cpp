@@ -48,6 +48,9 @@ std::optional<TGroundPoint> GroundPointOf(const TElectrode& e) {
 } // namespace
 
 bool LiesOnOneLine(const TSequence& s) {
+    // The line generation lays its line out whatever the table held before:
+    // what it draws while it works is a line's.
+    if (s.HasArraySettings() && s.GridLineX == 0) return true;
     std::optional<TRow> extent;
     for (int n = 1; n <= kMaxElectrodeNumber; ++n) {
         const TElectrode& e = s.Electrodes[n];

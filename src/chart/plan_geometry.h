@@ -10,8 +10,10 @@
 // the pseudo-sections of the straight rows of a grid. Coordinates closer
 // than kElectrodeReach are the same.
 
-// True when every listed electrode has one Y: the pseudo-section's distance
-// along the line is then X and the sequence has no plan view.
+// True for a sequence the line generation makes (an array's settings, no
+// grid), and for any other when every listed electrode has one Y: the
+// pseudo-section's distance along the line is then X and the sequence has no
+// plan view.
 bool LiesOnOneLine(const TSequence& s);
 
 // The real (listed) electrodes of a reading on the ground; the remote

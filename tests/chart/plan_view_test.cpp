@@ -50,12 +50,24 @@ TEST(PlanGeometry, ASequenceLiesOnOneLineWhileEveryListedElectrodeSharesOneY) {
         SCOPED_TRACE(c.name);
         auto s = line_fixture::MakeLine({.segments = {{1, 12, 1.0f}}, .spacing = {1.0f, 0, 0}});
         LayOutElectrodes(*s);
+        s->ArrayType = atNone; // as imported: the table is all there is
         s->Electrodes[5].Y += c.dy;
         s->Electrodes[5].Kind = c.kind;
         EXPECT_EQ(LiesOnOneLine(*s), c.oneLine);
         EXPECT_EQ(ChartOfferOf(*s).Plan, !c.oneLine);
     }
-    EXPECT_FALSE(LiesOnOneLine(*MakeGrid({})));
+}
+
+// A grid turned into a line record is a line before the line generation has
+// laid its electrodes out: the chart that watches the generation draws a
+// pseudo-section.
+TEST(PlanGeometry, ALineRecordIsALineWhateverItsTableHoldsYet) {
+    const auto s = MakeGrid({});
+    EXPECT_FALSE(LiesOnOneLine(*s));
+    s->GridLineX = 0;
+    EXPECT_TRUE(LiesOnOneLine(*s));
+    s->ArrayType = atNone;
+    EXPECT_FALSE(LiesOnOneLine(*s));
 }
 
 // Every reading of a grid lies on one line, on one column or between two
