@@ -2,6 +2,7 @@
 
 #include "files/value_codes.h"
 #include "model/geometry.h"
+#include "model/grid.h"
 #include "model/levels.h"
 #include "model/remote_electrode.h"
 
@@ -91,6 +92,12 @@ std::vector<uint8_t> ClosingBlock() {
     return block;
 }
 
+// The instrument's array codes describe readings along one line; a grid's
+// readings also run across and between its lines, so it goes as no array.
+int32_t ArrayCodeOf(const TSequence& s) {
+    return ArrayCode(IsGrid(s) ? atNone : s.ArrayType);
+}
+
 uint8_t VoltageAndModeBits(const TSequence& s) {
     const int resistivityOnly = s.Mode == 0 ? 1 : 0;
     const int alwaysSet = 1 << 2;
@@ -164,7 +171,7 @@ std::vector<uint8_t> MultiChannelHeader(const TSequence& s, int32_t memoryNumber
     header[24] = static_cast<uint8_t>((VmnCode(s.VmnRange) & 0x7) << 5);
     header[25] = static_cast<uint8_t>(MultiTimeCode(s.Time) & 0x7);
     header[26] = VoltageAndModeBits(s);
-    PutInt32(header, 28, ArrayCode(s.ArrayType));
+    PutInt32(header, 28, ArrayCodeOf(s));
     PutFloat32(header, 80, s.Area);
     PutFloat32(header, 84, s.Line);
     std::memcpy(&header[92], s.Name, kMultiChannelTitleLength);

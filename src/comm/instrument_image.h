@@ -57,7 +57,8 @@ std::string SingleChannelRefusal(const TSequence& s);
 // sequence and why.
 std::string MultiChannelRefusal(const TSequence& s);
 
-// memoryNumber is the memory the instrument gave for the sequence.
+// memoryNumber is the memory the instrument gave for the sequence. A grid
+// is declared as no array, whatever array its readings use.
 std::vector<uint8_t> MultiChannelHeader(const TSequence& s, int32_t memoryNumber);
 
 // The electrode block, or blocks, for the instrument's version word. From

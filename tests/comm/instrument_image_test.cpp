@@ -329,6 +329,27 @@ TEST(MultiChannelHeaderTest, TitleLevelsAndCountsAtTheirLimits) {
     EXPECT_EQ(Le32At(MultiChannelHeader(*s, 0), 132), 32u);
 }
 
+// The instrument's array codes describe readings along one line; a grid's
+// readings also run across and between its lines.
+TEST(MultiChannelHeaderTest, AGridDeclaresNoArrayWhateverItsArray) {
+    const struct {
+        int32_t arrayType;
+        int32_t gridLines;
+        uint32_t code;
+    } cases[] = {
+        {atDipoleDipole, 0, 1},       {atDipoleDipole, 4, 7},  {atPoleDipole, 2, 7},
+        {atPolePole, 3, 7},           {atWenner, 4, 7},        {atWennerSchlumberger, 100, 7},
+        {atWennerSchlumberger, 0, 5}, {atDipoleDipole, -1, 7},
+    };
+    auto s = Profile12();
+    for (const auto& c : cases) {
+        s->ArrayType = c.arrayType;
+        s->GridLineX = c.gridLines;
+        EXPECT_EQ(Le32At(MultiChannelHeader(*s, 1), 28), c.code)
+            << "array " << c.arrayType << ", " << c.gridLines << " lines";
+    }
+}
+
 // Electrodes 1..5 of every kind: 1 active, 2 skipped, 3 remote, 4 on the
 // cable only (its coordinates must not be sent), 5 absent.
 std::unique_ptr<TSequence> EveryKind() {

@@ -2,6 +2,8 @@
 #include "comm/instrument_image.h"
 #include "comm/vortan_storage.h"
 #include "sim/sim_waits.h"
+#include "stored_sequence.h"
+#include "support/grid_sequence.h"
 #include "upload_fixture.h"
 
 #include <fstream>
@@ -81,6 +83,41 @@ INSTANTIATE_TEST_SUITE_P(
                       TStoreCase{"repeated_and_damaged_blocks", 536870915, 96, 1200,
                                  DamagedBlocks(), "command 172"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The instrument measures a grid with every electrode where the layout put
+// it, on each form of the electrode block, and is told of no array.
+TEST(MultiChannelUpload, TheInstrumentHoldsTheGridAsLaidOut) {
+    for (const int32_t versionWord : {536870913, 536870915}) {
+        SCOPED_TRACE(versionWord);
+        TUploadDesk desk(MultiChannel(versionWord));
+        grid_fixture::TGridSpec spec;
+        spec.shape = {4, 6, 2.5f, TGridLayout::Snake};
+        spec.firstElectrode = 3;
+        desk.Add(grid_fixture::MakeGrid("GRID", spec));
+        desk.chooser.picks = {"GRID"};
+        auto context = desk.Context();
+
+        ASSERT_EQ(VortanTamsaKor1Click(context, desk.set), 1);
+
+        const auto received = ReceivedImages(desk.link.sim, 1);
+        ASSERT_EQ(received.size(), 1u);
+        const TStoredSequence stored = ReadStoredSequence(received[0], versionWord);
+        const TSequence& grid = desk.set.At(0);
+        EXPECT_EQ(stored.ArrayCode, 7);
+        ASSERT_EQ(stored.Entries.size(), std::size_t(grid.LastElectrode) + 1);
+        const bool withZ = versionWord >= kThreeValueVersion;
+        for (int n = grid.FirstElectrode; n <= grid.LastElectrode; ++n) {
+            const TElectrode& e = grid.Electrodes[n];
+            ASSERT_EQ(e.Kind, ekActive) << n;
+            EXPECT_EQ(stored.Entries[n], (std::array{e.X, e.Y, withZ ? e.Z : 0.0f})) << n;
+        }
+        ASSERT_EQ(stored.Quadripoles.size(), std::size_t(grid.NbQuadripole));
+        for (int i = 0; i < grid.NbQuadripole; ++i) {
+            const TQuadripole& q = grid.Quadripoles[i];
+            EXPECT_EQ(stored.Quadripoles[i], (std::array<int, 4>{q.A, q.B, q.M, q.N})) << i;
+        }
+    }
+}
 
 TEST(MultiChannelUpload, FullMemoryIsToldAndTheNextChoiceIsStillOffered) {
     TSimOptions options = MultiChannel();
@@ -312,27 +349,73 @@ INSTANTIATE_TEST_SUITE_P(
                          false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SingleChannelUpload, RefusedSequencesSendNothing) {
+// A single-channel instrument knows a grid's electrodes by their numbers
+// only, as a line's.
+TEST(SingleChannelUpload, AGridGoesAsTheNumbersOfItsElectrodes) {
     TUploadDesk desk(SingleChannel());
-    desk.Add(SurveyLine("BIG", 100, 1501));
-    auto wide = SurveyLine("WIDE", 24, 60);
-    wide->Quadripoles[5].M = 300;
-    desk.Add(std::move(wide));
+    desk.Add(grid_fixture::MakeGrid("GRID"));
+    desk.chooser.picks = {"GRID"};
     auto context = desk.Context();
 
-    desk.chooser.picks = {"BIG"};
-    VortanUpLoad(context, desk.set);
-    desk.chooser.picks = {"WIDE"};
     VortanUpLoad(context, desk.set);
 
-    const auto texts = desk.link.messages.Texts();
-    EXPECT_NE(std::find(texts.begin(), texts.end(), kTooManyQuadripoles), texts.end());
-    EXPECT_NE(std::find_if(texts.begin(), texts.end(),
-                           [](const std::string& t) { return t.find("300") != std::string::npos; }),
-              texts.end());
-    EXPECT_EQ(texts.back(), kUploadError);
-    EXPECT_TRUE(desk.link.sim.Received().empty());
-    EXPECT_TRUE(std::filesystem::is_empty(desk.vortan.Path()));
+    EXPECT_EQ(desk.link.messages.Texts().back(), "GRID correctly loaded ");
+    const auto received = ReceivedImages(desk.link.sim, 1);
+    ASSERT_EQ(received.size(), 1u);
+    const TSequence& grid = desk.set.At(0);
+    ASSERT_EQ(received[0].size(), kSingleChannelHeaderSize + 8u * grid.NbQuadripole);
+    for (int i = 0; i < grid.NbQuadripole; ++i) {
+        const TQuadripole& q = grid.Quadripoles[i];
+        const auto record = received[0].begin() + kSingleChannelHeaderSize + 8 * i;
+        EXPECT_EQ(Bytes(record, record + 4),
+                  Bytes({uint8_t(q.A), uint8_t(q.B), uint8_t(q.M), uint8_t(q.N)}))
+            << i;
+    }
+}
+
+std::unique_ptr<TSequence> WideGrid() {
+    grid_fixture::TGridSpec spec;
+    spec.shape = {3, 100, 2.0f, TGridLayout::Parallel};
+    spec.levels = 1;
+    return grid_fixture::MakeGrid("WIDEGRID", spec);
+}
+
+TEST(SingleChannelUpload, RefusedSequencesSendNothing) {
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<TSequence>()> make;
+        std::string told;
+    } cases[] = {
+        {"BIG", [] { return SurveyLine("BIG", 100, 1501); }, kTooManyQuadripoles},
+        {"WIDE",
+         [] {
+             auto wide = SurveyLine("WIDE", 24, 60);
+             wide->Quadripoles[5].M = 300;
+             return wide;
+         },
+         "Electrode 300 of WIDE cannot be sent to this instrument, which takes electrode numbers "
+         "up to 255"},
+        // Line 3 runs from electrode 201 to 300; its readings come before any
+        // between the lines.
+        {"WIDEGRID", WideGrid,
+         "Electrode 256 of WIDEGRID cannot be sent to this instrument, which takes electrode "
+         "numbers up to 255"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TUploadDesk desk(SingleChannel());
+        desk.Add(c.make());
+        desk.chooser.picks = {c.name};
+        auto context = desk.Context();
+
+        VortanUpLoad(context, desk.set);
+
+        const auto texts = desk.link.messages.Texts();
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.told), texts.end());
+        EXPECT_EQ(texts.back(), kUploadError);
+        EXPECT_TRUE(desk.link.sim.Received().empty());
+        EXPECT_TRUE(std::filesystem::is_empty(desk.vortan.Path()));
+    }
 }
 
 // Stop upload may close the port while an acknowledgement is awaited: the
