@@ -32,7 +32,8 @@ void TPlotChoiceOptions::AddTo(TOptionTable& table) {
          {std::pair{"--line", TRowKind::Line}, std::pair{"--column", TRowKind::Column}})
         table.WithValue[option] = [this, option, kind](const std::string& v) {
             if (row_ && rowOption_ != option)
-                throw TUsageError("--line and --column do not go together: choose a line or a column");
+                throw TUsageError(
+                    "--line and --column do not go together: choose a line or a column");
             row_ = TRowChoice{kind, IntegerOption(option, v, 1, kMaxRowNumber)};
             rowOption_ = option;
         };
