@@ -1,9 +1,11 @@
 // The pseudo-section chart on the worst case of one sequence (16000
 // quadripoles in 32 series), on the offscreen platform: a whole redraw with
 // one full frame, generation's point-by-point drawing with the window kept
-// live, and a PDF of the chart.
+// live, and a PDF of the chart. Beside the redraw, the same of the plan view
+// of a grid of 16000 readings, median depths and bands included.
 #include "bench_lines.h"
 #include "chart/chart_sink.h"
+#include "chart/chart_texts.h"
 #include "chart/plot_mapping.h"
 #include "dialogs/chart_area.h"
 #include "dialogs/chart_image.h"
@@ -34,6 +36,21 @@ void BM_DrawSequenceAndRender(benchmark::State& state) {
     state.counters["points"] = frame.Model().PointCount();
 }
 BENCHMARK(BM_DrawSequenceAndRender)->Unit(benchmark::kMillisecond);
+
+void BM_DrawPlanViewAndRender(benchmark::State& state) {
+    const auto s = FullTableGrid();
+    TGraphReportFrame frame;
+    frame.resize(1000, 600);
+    frame.show();
+    frame.DrawSequence(*s); // a grid opens on its plan view
+    if (frame.CurrentView() != kPlanView) state.SkipWithError("not the plan view");
+    for (auto _ : state) {
+        frame.DrawSequence(*s);
+        benchmark::DoNotOptimize(frame.Chart()->grab());
+    }
+    state.counters["points"] = frame.Model().PointCount();
+}
+BENCHMARK(BM_DrawPlanViewAndRender)->Unit(benchmark::kMillisecond);
 
 // As generation draws: one point at a time, the event loop run after each.
 void BM_AddPointLive(benchmark::State& state) {

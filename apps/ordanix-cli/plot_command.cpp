@@ -1,13 +1,12 @@
 #include "plot_command.h"
 
-#include "chart/chart_sink.h"
-#include "chart/chart_texts.h"
-#include "chart/draw_sequence.h"
+#include "chart/draw_chart.h"
 #include "cli.h"
 #include "cli_args.h"
 #include "cli_messages.h"
 #include "common/display_text.h"
 #include "dialogs/chart_image.h"
+#include "plot_choice.h"
 #include "report.h"
 #include "sequence_source.h"
 
@@ -20,14 +19,14 @@ namespace {
 const std::string kPlotHelp =
     R"(Usage: ordanix-cli plot --from PATH --out FILE [OPTIONS]
 
-Draws a sequence's pseudo-section as the sequence maker's chart does, as a
-picture for reports and scripts. Needs no display.
+Draws a sequence's pseudo-section, or the plan view of one laid on the
+ground, as the sequence maker's chart does, as a picture for reports and
+scripts. Needs no display.
 
   --from PATH        a set folder or one sequence file (.sqx .txt .seq .ohm .shm)
   --sequence NAME    the sequence of the set to draw (default: its first)
-  --view 1..4        1 level (default), 2 investigation depth,
-                     3 geometric factor, 4 cable array
-  --size WxH         picture size in pixels (default 1000x600, each side
+)" + std::string(kPlotChoiceHelp) +
+    R"(  --size WxH         picture size in pixels (default 1000x600, each side
                      100 to 10000); for .svg and .pdf at 96 pixels per inch
   --out FILE         FILE.png, FILE.svg or FILE.pdf
 )" + std::string(kQuietHelp) +
@@ -42,7 +41,7 @@ constexpr int kMaxSide = 10000;
 struct TPlotOptions {
     std::string From;
     std::string Sequence;
-    int View = 0;
+    TPlotChoiceOptions Choice;
     QSize Size{1000, 600};
     std::string Out;
     bool Quiet = false;
@@ -53,14 +52,6 @@ QSize SizeOption(const std::string& text) {
     if (sides.size() != 2) FailOption("--size", text, "must be WIDTHxHEIGHT, such as 1000x600");
     return QSize(IntegerOption("--size", sides[0], kMinSide, kMaxSide),
                  IntegerOption("--size", sides[1], kMinSide, kMaxSide));
-}
-
-// The words of --view: the chart's views, numbered from 1.
-std::vector<std::string> ViewWords() {
-    std::vector<std::string> words;
-    for (size_t view = 1; view <= kChartViews.size(); ++view)
-        words.push_back(std::to_string(view));
-    return words;
 }
 
 bool IsPlotCommand(int argc, char** argv) {
@@ -75,6 +66,10 @@ int Plot(const TPlotOptions& o, std::ostream& out, std::ostream& err) {
     std::vector<std::string> names;
     if (!o.Sequence.empty()) names.push_back(o.Sequence);
     const TSequence& s = *ChooseSequences(set, names).front();
+    const TChartChoice choice = o.Choice.Choice();
+    const TChartOffer offer = ChartOfferOf(s);
+    if (const std::string problem = ChoiceProblem(offer, choice); !problem.empty())
+        throw TUsageError(DisplayText(s.Title()) + ": " + problem);
 
     struct TCountingMessages : TCliMessages {
         using TCliMessages::TCliMessages;
@@ -85,21 +80,18 @@ int Plot(const TPlotOptions& o, std::ostream& out, std::ostream& err) {
         int told = 0;
     } drawing(err, "plot");
     drawing.SetSubject(DisplayText(s.Title()));
-    TChartModelSink chart(o.View);
-    chart.DescribeSequence(s);
-    DrawSequence(s, chart, drawing);
+    const TChartModel chart = DrawChart(s, offer, choice, drawing);
     if (drawing.told > 0) throw TAlreadyShown();
 
-    const TFileStatus written =
-        SaveChartImage(chart.Model(), FullWindow(chart.Model().Bounds()), o.Out, o.Size);
+    const TFileStatus written = SaveChartImage(chart, FullWindow(chart.Bounds()), o.Out, o.Size);
     if (!written) {
         err << "ordanix-cli plot: " << written.Error() << "\n";
         return kExitFailure;
     }
     TReport report(out);
     if (o.Quiet) report.SetQuiet();
-    report.Written(o.Out, DisplayText(s.Title()) + ", " + std::string(kChartViews[o.View]) +
-                              " view, " + CountOf(chart.Model().PointCount(), "point"));
+    report.Written(o.Out, DisplayText(s.Title()) + ", " + ChoiceText(offer, choice) + ", " +
+                              CountOf(chart.PointCount(), "point"));
     return kExitOk;
 }
 
@@ -126,8 +118,7 @@ int RunPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
                                   }},
                              },
                              {{"--quiet", [&] { o.Quiet = true; }}}};
-        options.AddChoice("--view", ViewWords(),
-                          [&](const std::string& v) { o.View = std::stoi(v) - 1; });
+        o.Choice.AddTo(options);
         std::vector<std::string> positional;
         if (!ScanArguments(args, options, "plot", positional)) {
             out << kPlotHelp;

@@ -1,8 +1,9 @@
 // Draws the sequence maker's windows on the sample survey: the main window,
-// the sequence dialog, a pseudo-section and the optimised sequence dialog.
+// the sequence dialog, a pseudo-section, the optimised sequence dialog and
+// the plan view of a grid.
 #include "cable/cable_files.h"
-#include "chart/chart_sink.h"
-#include "chart/draw_sequence.h"
+#include "chart/chart_texts.h"
+#include "chart/draw_chart.h"
 #include "dialogs/chart_image.h"
 #include "dialogs/sequence_frm.h"
 #include "picture_shot.h"
@@ -27,6 +28,8 @@ const QSize kMainWindowSize{1000, 720};
 const QSize kOptimiseDialogSize{600, 0};
 const QSize kSequenceDialogSize{0, 0};
 const QSize kPseudoSectionSize{1000, 560};
+// A grid 23 m by 6 m, drawn to scale at a page's width.
+const QSize kPlanViewSize{1000, 420};
 // A design of a few hundred readings takes seconds; far more means it hangs.
 constexpr int kDesignMs = 120000;
 
@@ -54,7 +57,7 @@ public:
         if (!designed_) return Fail("the optimised design was not made");
         window_.SequenceListBoxClick(0);
         return saved_ && SavePicture(window_, kMainWindowSize, pictures_ / "main-window.png") &&
-               SaveSequenceDialog() && SavePseudoSection();
+               SaveSequenceDialog() && SavePseudoSection() && SavePlanView();
     }
 
     int Told() const { return messages_.Told(); }
@@ -95,12 +98,17 @@ private:
     bool SavePseudoSection() {
         const TSequence& s = window_.Set().At(2);
         if (s.ArrayType != atOptimised) return Fail("the third sequence is not the design");
-        TChartModelSink chart(0);
-        chart.DescribeSequence(s);
-        DrawSequence(s, chart, messages_);
-        const fs::path file = pictures_ / "pseudo-section.png";
-        const TFileStatus written = SaveChartImage(
-            chart.Model(), FullWindow(chart.Model().Bounds()), file, kPseudoSectionSize);
+        return SaveChart(s, {}, "pseudo-section.png", kPseudoSectionSize);
+    }
+
+    bool SavePlanView() {
+        return SaveChart(*SampleGrid(), {kPlanView, 0, {}}, "grid-plan-view.png", kPlanViewSize);
+    }
+
+    bool SaveChart(const TSequence& s, const TChartChoice& choice, const char* name, QSize size) {
+        const TChartModel chart = DrawChart(s, ChartOfferOf(s), choice, messages_);
+        const fs::path file = pictures_ / name;
+        const TFileStatus written = SaveChartImage(chart, FullWindow(chart.Bounds()), file, size);
         if (!written) return Fail(written.Error());
         std::cout << "Written " << file.string() << "\n";
         return true;

@@ -1,6 +1,7 @@
 #include "sample_set.h"
 
 #include "model/generation.h"
+#include "model/grid_generation.h"
 #include "model/levels.h"
 
 #include <stdexcept>
@@ -46,4 +47,24 @@ std::unique_ptr<TSequence> SampleDipoleDipole() {
 
 std::unique_ptr<TSequence> SampleWennerSchlumberger() {
     return Generated("WenSch a5 n1-8", atWennerSchlumberger, 8);
+}
+
+std::unique_ptr<TSequence> SampleGrid() {
+    constexpr TGridShape kShape{4, 24, 2.0f, TGridLayout::Parallel};
+    TSegment segment;
+    segment.SetName("S1");
+    segment.FirstNode = 1;
+    segment.LastNode = kShape.Lines * kShape.NodesPerLine;
+    segment.NodeSpacing = 1.0f;
+    TCable cable("S1");
+    cable.Append(segment);
+    auto s = std::make_unique<TSequence>();
+    s->ChooseCableSet(cable);
+    s->ArrayType = atDipoleDipole;
+    s->Spacing[0] = 1.0f;
+    s->LevelMask[0] = LevelRange(1, 6);
+    s->SetTitle("grid");
+    const TGridOutcome made = GenerateGrid(*s, kShape, DefaultGridReadings(kShape.Lines));
+    if (!made.Problem.empty()) throw std::runtime_error("the sample grid: " + made.Problem);
+    return s;
 }

@@ -4,15 +4,28 @@
 
 namespace {
 
-TChartHint HintFrom(const TChartSeries& series, std::size_t found) {
+void AddToHint(TChartHint& hint, const TChartPoint& point) {
+    hint.Hint += point.Label + (point.Colour == kGray ? " (Not Used)" : " ");
+    hint.Readout = "X = " + ReadoutNumberText(point.X) + "  /  Y = " + ReadoutNumberText(point.Y);
+}
+
+// On a section: the points of the series from the found one on that share
+// its abscissa, whatever their depth.
+TChartHint SectionHint(const TChartSeries& series, std::size_t found) {
     TChartHint hint;
     const float xv = series.Points[found].X;
-    for (std::size_t i = found; i < series.Points.size(); ++i) {
-        const TChartPoint& point = series.Points[i];
-        if (point.X != xv) continue;
-        hint.Hint += point.Label + (point.Colour == kGray ? " (Not Used)" : " ");
-        hint.Readout = "X = " + ReadoutNumberText(xv) + "  /  Y = " + ReadoutNumberText(point.Y);
-    }
+    for (std::size_t i = found; i < series.Points.size(); ++i)
+        if (series.Points[i].X == xv) AddToHint(hint, series.Points[i]);
+    return hint;
+}
+
+// On the ground: every point on the found one's spot, of any series, in the
+// order they are drawn.
+TChartHint PlaneHint(const TChartModel& model, const TChartPoint& found) {
+    TChartHint hint;
+    for (const TChartSeries& series : model.Series())
+        for (const TChartPoint& point : series.Points)
+            if (point.X == found.X && point.Y == found.Y) AddToHint(hint, point);
     return hint;
 }
 
@@ -22,6 +35,8 @@ std::optional<TChartHint> HintUnderCursor(const TChartModel& model,
                                           const TPointUnderCursor& underCursor) {
     for (const TChartSeries& series : model.Series())
         for (std::size_t i = 0; i < series.Points.size(); ++i)
-            if (underCursor(series.Points[i])) return HintFrom(series, i);
+            if (underCursor(series.Points[i]))
+                return model.Key().Plane ? PlaneHint(model, series.Points[i])
+                                         : SectionHint(series, i);
     return std::nullopt;
 }

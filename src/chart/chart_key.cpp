@@ -3,6 +3,7 @@
 #include "chart_texts.h"
 #include "common/numbers.h"
 #include "model/geometry.h"
+#include "plan_geometry.h"
 
 #include <algorithm>
 #include <array>
@@ -72,8 +73,11 @@ std::array<std::vector<std::string>, kSegmentColours> SegmentsByColour(const TSe
     return names;
 }
 
+// A grid's nodes are drawn as a map of the ground; a line's keep the
+// chart's own scales, which spread them to show every one.
 TChartKey CableKey(const TSequence& s) {
     TChartKey key{"X (m)", "Y (m)", {}};
+    key.Plane = !LiesOnOneLine(s);
     const auto names = SegmentsByColour(s);
     for (int code = 0; code < kSegmentColours; ++code) {
         if (names[code].empty()) continue;

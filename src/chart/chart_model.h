@@ -45,9 +45,9 @@ struct TChartPoint {
 struct TChartSeries {
     TPointer Pointer;
     std::vector<TChartPoint> Points;
-    // Abscissas already in the series, so that overlap marking does not
-    // rescan the series at every point.
-    std::unordered_set<float> Abscissas;
+    // The places (see TChartKey::Plane) already in the series, so that
+    // overlap marking does not rescan the series at every point.
+    std::unordered_set<uint64_t> Places;
 };
 
 // One colour of the chart and what it stands for.
@@ -63,6 +63,12 @@ struct TChartKey {
     std::string YTitle;
     // Every colour the drawing may use, in the order the legend shows them.
     std::vector<TLegendEntry> Legend;
+    // Both axes are distances on the ground, as a map's: points stack where
+    // they share X and Y (not X alone) and the axes keep one scale.
+    bool Plane = false;
+    // Stacked points of a series turn red and white; not where the colours
+    // stand for something of each point, as the plan view's depths do.
+    bool MarkOverlaps = true;
 };
 
 struct TChartBounds {
@@ -82,6 +88,13 @@ public:
     // which would leave no extent to draw.
     void AddPoint(int seriesNo, int colourCode, float x, float y, const std::string& label,
                   bool invertDepthAxis);
+    void AddPoint(int seriesNo, TChartColour colour, float x, float y, const std::string& label,
+                  bool invertDepthAxis);
+    // A point of the background, such as an electrode under the plan view's
+    // readings: drawn and hinted as the others, neither counted nor marked.
+    void AddMark(int seriesNo, TChartColour colour, float x, float y, const std::string& label);
+    // Gives the series (made if missing) another pointer than its number's.
+    void SetPointer(int seriesNo, TPointer pointer);
     void Clear();
 
     // What the sequence being drawn shows on the axes and by each colour.
@@ -99,7 +112,12 @@ public:
     TChartBounds Bounds() const { return bounds_; }
 
 private:
-    TChartColour OverlapColour(const TChartSeries& series, float x, TChartColour colour) const;
+    TChartSeries& SeriesNumbered(int seriesNo);
+    TChartSeries& SeriesFor(int seriesNo, float x, float y);
+    void Add(TChartSeries& series, TChartPoint point);
+    uint64_t PlaceOf(float x, float y) const;
+    TChartColour OverlapColour(const TChartSeries& series, uint64_t place,
+                               TChartColour colour) const;
 
     std::vector<TChartSeries> series_;
     int pointCount_ = 0;

@@ -18,9 +18,11 @@ public:
     }
 
     // Titles the axes and explains the colours for the sequence about to be drawn.
-    void DescribeSequence(const TSequence& s) { model_.SetKey(ChartKeyOf(s, view_)); }
+    void DescribeSequence(const TSequence& s) { SetKey(ChartKeyOf(s, view_)); }
+    void SetKey(TChartKey key) { model_.SetKey(std::move(key)); }
 
     const TChartModel& Model() const { return model_; }
+    TChartModel TakeModel() { return std::move(model_); }
 
 private:
     TChartModel model_;

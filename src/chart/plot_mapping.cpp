@@ -25,6 +25,23 @@ TDataWindow FullWindow(const TChartBounds& bounds) {
     return {Padded(bounds.MinX, bounds.MaxX), Padded(bounds.MinY, bounds.MaxY)};
 }
 
+namespace {
+
+TAxisRange Widened(const TAxisRange& range, double span) {
+    const double middle = (range.Min + range.Max) / 2;
+    return {middle - span / 2, middle + span / 2};
+}
+
+} // namespace
+
+TDataWindow EqualScaleWindow(const TDataWindow& window, double width, double height) {
+    if (!(width > 0) || !(height > 0)) return window;
+    const double perPixelX = window.X.Span() / width;
+    const double perPixelY = window.Y.Span() / height;
+    if (perPixelX > perPixelY) return {window.X, Widened(window.Y, perPixelX * height)};
+    return {Widened(window.X, perPixelY * width), window.Y};
+}
+
 std::vector<double> AxisTicks(const TAxisRange& range, int maxTicks) {
     std::vector<double> ticks;
     if (!(range.Span() > 0) || !std::isfinite(range.Span())) return ticks;

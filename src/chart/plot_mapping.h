@@ -21,6 +21,10 @@ struct TDataWindow {
 // sits on an axis; a window of one unit around the origin when there is none.
 TDataWindow FullWindow(const TChartBounds& bounds);
 
+// The window widened about its middle along one axis so that a metre is as
+// long across as along on a plot of this size: a map keeps its shapes.
+TDataWindow EqualScaleWindow(const TDataWindow& window, double width, double height);
+
 // Tick values at a readable step (1, 2 or 5 times a power of ten) inside
 // the range, at most about maxTicks of them.
 std::vector<double> AxisTicks(const TAxisRange& range, int maxTicks);

@@ -1,6 +1,7 @@
 #include "chart_painter.h"
 
 #include "chart/chart_texts.h"
+#include "chart/covered_points.h"
 #include "common/ui/qt_text.h"
 
 #include <QFontMetricsF>
@@ -238,11 +239,13 @@ void PaintPointer(QPainter& painter, TPointerStyle style, QPointF c, double r) {
 }
 
 void PaintSeries(QPainter& painter, const TPlotMapping& mapping, const TChartSeries& series,
-                 const QRectF& visible, double scale) {
+                 const std::vector<bool>& covered, const QRectF& visible, double scale) {
     const double r = PointerReach(series.Pointer) * scale;
     const QRectF reach = visible.adjusted(-r, -r, r, r);
     std::optional<TChartColour> brush;
-    for (const TChartPoint& point : series.Points) {
+    for (std::size_t i = 0; i < series.Points.size(); ++i) {
+        if (covered[i]) continue;
+        const TChartPoint& point = series.Points[i];
         const QPointF c(mapping.PixelX(point.X), mapping.PixelY(point.Y));
         if (!reach.contains(c)) continue;
         if (brush != point.Colour) {
@@ -267,12 +270,23 @@ TPlotMapping PaintChart(QPainter& painter, const QRectF& area, const TChartModel
     QFont titleFont(font);
     titleFont.setBold(true);
     const QFontMetricsF metrics(font);
-    const std::vector<double> xTicks = AxisTicks(window.X, XTickRoom(area, metrics));
-    const std::vector<double> yTicks = AxisTicks(window.Y, YTickRoom(area, metrics));
     const std::vector<TLegendEntry> legend = model.Legend();
-    const TLayout layout = LayOut(area, metrics, QFontMetricsF(titleFont), yTicks, legend,
-                                  Text(model.Key().YTitle), scale);
-    const TPlotMapping mapping(window, layout.Plot.left(), layout.Plot.top(), layout.Plot.width(),
+    const auto layOut = [&](const TDataWindow& shown) {
+        return LayOut(area, metrics, QFontMetricsF(titleFont),
+                      AxisTicks(shown.Y, YTickRoom(area, metrics)), legend,
+                      Text(model.Key().YTitle), scale);
+    };
+    TLayout layout = layOut(window);
+    TDataWindow shown = window;
+    // The plot's size decides the window and the window's tick labels the
+    // plot's size: a second round settles both.
+    for (int round = 0; round < 2 && model.Key().Plane; ++round) {
+        shown = EqualScaleWindow(window, layout.Plot.width(), layout.Plot.height());
+        layout = layOut(shown);
+    }
+    const std::vector<double> xTicks = AxisTicks(shown.X, XTickRoom(area, metrics));
+    const std::vector<double> yTicks = AxisTicks(shown.Y, YTickRoom(area, metrics));
+    const TPlotMapping mapping(shown, layout.Plot.left(), layout.Plot.top(), layout.Plot.width(),
                                layout.Plot.height(), model.DepthAxisInverted());
 
     painter.save();
@@ -291,8 +305,9 @@ TPlotMapping PaintChart(QPainter& painter, const QRectF& area, const TChartModel
     PaintAxisTitles(painter, layout, model.Key());
     PaintLegend(painter, legend, layout.Legend, scale);
     painter.setClipRect(layout.Plot);
-    for (const TChartSeries& series : model.Series())
-        PaintSeries(painter, mapping, series, layout.Plot, scale);
+    const std::vector<std::vector<bool>> covered = CoveredPoints(model);
+    for (std::size_t s = 0; s < model.Series().size(); ++s)
+        PaintSeries(painter, mapping, model.Series()[s], covered[s], layout.Plot, scale);
     painter.restore();
     return mapping;
 }

@@ -1,8 +1,7 @@
 #include "graph_report_frame.h"
 
 #include "chart/chart_key.h"
-#include "chart/chart_texts.h"
-#include "chart/draw_sequence.h"
+#include "chart/draw_chart.h"
 #include "chart_area.h"
 #include "chart_image.h"
 #include "chart_painter.h"
@@ -13,10 +12,12 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QSignalBlocker>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -29,6 +30,19 @@ QToolButton* TextButton(const QString& name, const QString& text, QWidget* paren
     button->setToolTip(text);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return button;
+}
+
+QString ViewName(std::string_view view) {
+    return QString::fromUtf8(view.data(), static_cast<int>(view.size()));
+}
+
+// The rows in the line list's order after "All readings": lines, then columns.
+std::vector<TRowChoice> RowsOffered(const TChartOffer& offer) {
+    std::vector<TRowChoice> rows;
+    for (TRowKind kind : {TRowKind::Line, TRowKind::Column})
+        for (std::size_t i = 0; i < offer.Rows.Of(kind).size(); ++i)
+            rows.push_back({kind, static_cast<int>(i) + 1});
+    return rows;
 }
 
 // The filter's extension when the name typed has none.
@@ -63,10 +77,18 @@ QWidget* TGraphReportFrame::MakeToolBar() {
     comboBox1_ = new QComboBox(bar);
     comboBox1_->setObjectName("ComboBox1");
     for (std::string_view view : kChartViews)
-        comboBox1_->addItem(QString::fromUtf8(view.data(), static_cast<int>(view.size())));
+        comboBox1_->addItem(ViewName(view));
     comboBox1_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(comboBox1_, &QComboBox::currentIndexChanged, this, &TGraphReportFrame::ComboBox1Change);
     bar->addWidget(comboBox1_);
+    lineList_ = AddHiddenList(bar, "LineComboBox",
+                              "The readings the pseudo-section shows: all of them, or those of "
+                              "one line or one column",
+                              &TGraphReportFrame::LineComboBoxChange, lineListSlot_);
+    bandList_ = AddHiddenList(bar, "DepthBandComboBox",
+                              "The readings the plan view shows: all, or those whose median "
+                              "depth lies in one band",
+                              &TGraphReportFrame::DepthBandComboBoxChange, bandListSlot_);
     bar->addSeparator();
     auto* undoZoom = TextButton("ToolButton2", "Undo zoom", bar);
     connect(undoZoom, &QToolButton::clicked, this, &TGraphReportFrame::ToolButton2Click);
@@ -94,6 +116,20 @@ QWidget* TGraphReportFrame::MakeToolBar() {
     return bar;
 }
 
+// A list of the tool bar that ShowChoice shows only while it means something.
+QComboBox* TGraphReportFrame::AddHiddenList(QToolBar* bar, const QString& name, const QString& tip,
+                                            void (TGraphReportFrame::*changed)(int),
+                                            QAction*& slot) {
+    auto* list = new QComboBox(bar);
+    list->setObjectName(name);
+    list->setToolTip(tip);
+    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    connect(list, &QComboBox::currentIndexChanged, this, changed);
+    slot = bar->addWidget(list);
+    slot->setVisible(false);
+    return list;
+}
+
 void TGraphReportFrame::AddPoint(int seriesNo, int colourCode, float x, float y,
                                  const std::string& label, bool invertDepthAxis) {
     model_.AddPoint(seriesNo, colourCode, x, y, label, invertDepthAxis);
@@ -108,12 +144,60 @@ void TGraphReportFrame::ClearChart() {
 
 void TGraphReportFrame::DrawSequence(const TSequence& s) {
     DescribeSequence(s);
-    ::DrawSequence(s, *this, *messages_);
+    ClearChart();
+    model_ = DrawChart(s, offer_, Choice(), *messages_);
 }
 
 void TGraphReportFrame::DescribeSequence(const TSequence& s) {
-    model_.SetKey(ChartKeyOf(s, currentView_));
+    offer_ = ChartOfferOf(s);
+    onGround_ = offer_.Plan;
+    ChoiceToChange() = FittedChoice(offer_, Choice());
+    FillLineList();
+    FillBandList();
+    ShowChoice();
+    model_.SetKey(CurrentView() == kPlanView ? PlanKey(offer_.PlanView, Choice().Band)
+                                             : ChartKeyOf(s, CurrentView()));
     chart_->ScheduleRepaint();
+}
+
+void TGraphReportFrame::FillLineList() {
+    const QSignalBlocker quiet(lineList_);
+    lineList_->clear();
+    lineList_->addItem("All readings");
+    for (const TRowChoice& row : RowsOffered(offer_))
+        lineList_->addItem(QString::fromStdString(RowText(offer_, row)));
+}
+
+void TGraphReportFrame::FillBandList() {
+    const QSignalBlocker quiet(bandList_);
+    bandList_->clear();
+    bandList_->addItem("All depths");
+    for (const TDepthBand& band : offer_.PlanView.Bands)
+        bandList_->addItem(QString::fromStdString(DepthBandText(band)));
+}
+
+// The lists show the choice; only those that mean something for it are on.
+void TGraphReportFrame::ShowChoice() {
+    const QSignalBlocker quietViews(comboBox1_);
+    const QSignalBlocker quietLines(lineList_);
+    const QSignalBlocker quietBands(bandList_);
+    const bool planOffered = comboBox1_->count() > kPlanView;
+    if (offer_.Plan && !planOffered) comboBox1_->addItem(ViewName(kPlanViewName));
+    if (!offer_.Plan && planOffered) comboBox1_->removeItem(kPlanView);
+    const TChartChoice& choice = Choice();
+    comboBox1_->setCurrentIndex(choice.View);
+    const std::vector<TRowChoice> rows = RowsOffered(offer_);
+    const auto row = choice.Row ? std::find(rows.begin(), rows.end(), *choice.Row) : rows.end();
+    lineList_->setCurrentIndex(row == rows.end() ? 0 : static_cast<int>(row - rows.begin()) + 1);
+    lineListSlot_->setVisible(offer_.Plan && choice.View < kCableView && !rows.empty());
+    bandList_->setCurrentIndex(choice.Band);
+    bandListSlot_->setVisible(choice.View == kPlanView);
+}
+
+void TGraphReportFrame::ChoiceChanged() {
+    ChoiceToChange() = FittedChoice(offer_, Choice());
+    ShowChoice();
+    emit ViewChanged(CurrentView());
 }
 
 void TGraphReportFrame::SetToolButton7Action(QAction* action) {
@@ -122,8 +206,22 @@ void TGraphReportFrame::SetToolButton7Action(QAction* action) {
 }
 
 void TGraphReportFrame::ComboBox1Change(int index) {
-    currentView_ = index;
-    emit ViewChanged(index);
+    ChoiceToChange().View = index;
+    ChoiceChanged();
+}
+
+void TGraphReportFrame::LineComboBoxChange(int index) {
+    const std::vector<TRowChoice> rows = RowsOffered(offer_);
+    if (index >= 1 && index <= static_cast<int>(rows.size()))
+        ChoiceToChange().Row = rows[index - 1];
+    else
+        ChoiceToChange().Row.reset();
+    ChoiceChanged();
+}
+
+void TGraphReportFrame::DepthBandComboBoxChange(int index) {
+    ChoiceToChange().Band = std::max(0, index);
+    ChoiceChanged();
 }
 
 void TGraphReportFrame::ToolButton2Click() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "chart/chart_choice.h"
 #include "chart/chart_model.h"
+#include "chart/chart_texts.h"
 #include "common/file_status.h"
 #include "model/generation.h"
 #include "model/sequence.h"
@@ -13,6 +15,7 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QToolBar;
 class QToolButton;
 class TChartArea;
 class TMessages;
@@ -20,7 +23,11 @@ class TMessages;
 // The pseudo-section chart: a tool bar (view list, undo zoom, print, save
 // image, the readout and a button the hosting window gives an action) over
 // the plot. Generation draws into it point by point; DrawSequence redraws a
-// whole sequence for the chosen view.
+// whole sequence for the chosen view. A sequence laid on the ground (a grid,
+// an imported 3D file) adds the plan view to the list, with its depth band
+// list, and a list of its lines and columns for the pseudo-sections; the
+// frame keeps one choice for such sequences and one for lines, so that
+// going from one kind to the other and back finds each as it was left.
 class TGraphReportFrame : public QWidget, public TQuadripoleSink {
     Q_OBJECT
 public:
@@ -31,10 +38,13 @@ public:
     void AddPoint(int seriesNo, int colourCode, float x, float y, const std::string& label,
                   bool invertDepthAxis) override;
     void ClearChart() override;
-    int CurrentView() const override { return currentView_; }
+    // An index of kChartViews, or kPlanView.
+    int CurrentView() const override { return Choice().View; }
+    const TChartChoice& Choice() const { return onGround_ ? groundChoice_ : lineChoice_; }
     void DrawSequence(const TSequence& s);
-    // Titles the axes and explains the colours for the sequence about to be
-    // drawn point by point; DrawSequence does it itself.
+    // Offers the sequence's views in the tool bar, titles the axes and
+    // explains the colours for the sequence about to be drawn point by
+    // point; DrawSequence does it itself.
     void DescribeSequence(const TSequence& s);
 
     // Where "Error on Quadripole" and file errors go; message boxes unless
@@ -54,11 +64,13 @@ public:
     TFileStatus SaveImage(const std::filesystem::path& path);
 
 signals:
-    // After CurrentView changed; the host redraws.
+    // After the view, the depth band or the line changed; the host redraws.
     void ViewChanged(int view);
 
 private slots:
     void ComboBox1Change(int index);
+    void LineComboBoxChange(int index);
+    void DepthBandComboBoxChange(int index);
     void ToolButton2Click();
     void ToolButton3Click();
     void SaveImageBtnClick();
@@ -67,14 +79,28 @@ private slots:
 
 private:
     QWidget* MakeToolBar();
+    QComboBox* AddHiddenList(QToolBar* bar, const QString& name, const QString& tip,
+                             void (TGraphReportFrame::*changed)(int), QAction*& slot);
+    TChartChoice& ChoiceToChange() { return onGround_ ? groundChoice_ : lineChoice_; }
+    void ShowChoice();
+    void FillLineList();
+    void FillBandList();
+    void ChoiceChanged();
 
     TChartModel model_;
-    int currentView_ = 0;
+    TChartOffer offer_;
+    bool onGround_ = false;
+    TChartChoice lineChoice_;
+    TChartChoice groundChoice_{kPlanView, 0, {}};
     QString hint_;
     std::unique_ptr<TMessages> ownMessages_;
     TMessages* messages_;
     QPrinter printer_;
     QComboBox* comboBox1_ = nullptr;
+    QComboBox* lineList_ = nullptr;
+    QAction* lineListSlot_ = nullptr;
+    QComboBox* bandList_ = nullptr;
+    QAction* bandListSlot_ = nullptr;
     QLabel* readout_ = nullptr;
     QToolButton* toolButton7_ = nullptr;
     QAction* toolButton7Slot_ = nullptr; // where the tool bar holds ToolButton7

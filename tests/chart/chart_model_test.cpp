@@ -1,4 +1,5 @@
 #include "chart/chart_model.h"
+#include "chart/covered_points.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -98,6 +99,67 @@ TEST(ChartOverlap, OnlyTheSameSeriesAndExactlyTheSameAbscissaCount) {
     model.AddPoint(3, 3, 0.0f, 1, "", true);
     model.AddPoint(3, 3, -0.0f, 2, "", true); // the same abscissa
     EXPECT_EQ(model.Series()[2].Points[1].Colour, kOverlapRed);
+}
+
+// On a map of the ground a point stacks on another only on the same spot;
+// where colours stand for each point's own depth nothing is marked.
+TEST(ChartOverlap, OnTheGroundOnlyTheSameSpotStacks) {
+    for (bool marked : {true, false}) {
+        TChartModel model;
+        TChartKey key;
+        key.Plane = true;
+        key.MarkOverlaps = marked;
+        model.SetKey(key);
+        model.AddPoint(1, 0, 10, 0, "", false);
+        model.AddPoint(1, 0, 10, 2, "", false); // beside it: another spot
+        model.AddPoint(1, 0, 10, 0, "", false);
+        model.AddPoint(1, 0, -0.0f, 2, "", false);
+        model.AddPoint(1, 0, 0.0f, 2, "", false);
+        const auto& points = model.Series()[0].Points;
+        EXPECT_EQ(points[1].Colour, kLime);
+        EXPECT_EQ(points[2].Colour, marked ? kOverlapRed : kLime);
+        EXPECT_EQ(points[4].Colour, marked ? kOverlapRed : kLime);
+    }
+}
+
+// The plan view's electrodes: under the readings, in the extent and the
+// legend, not in the count.
+TEST(ChartModel, MarksAreDrawnButNotCounted) {
+    TChartModel model;
+    model.SetPointer(1, {TPointerStyle::Rectangle, 1});
+    model.AddMark(1, kGray, -4, 9, "Electrode 1");
+    model.AddPoint(2, kBlue, 1, 1, "1-2-3-4", false);
+    model.AddMark(1, kGray, 1, 1, "Electrode 2");
+    EXPECT_EQ(model.PointCount(), 1);
+    EXPECT_EQ(model.Title(), "#1");
+    EXPECT_EQ(model.Series()[0].Points.size(), 2u);
+    EXPECT_EQ(model.Series()[0].Points[1].Colour, kGray) << "a mark is never an overlap";
+    EXPECT_EQ(model.Series()[0].Pointer.Size, 1);
+    EXPECT_EQ(model.Series()[1].Pointer.Style, TPointerStyle::Rectangle) << "its number's own";
+    EXPECT_EQ(model.Bounds().MinX, -4);
+    EXPECT_EQ(model.Bounds().MaxY, 9);
+    model.SetKey({"X (m)", "Y (m)", {{kGray, "Not used"}, {kLime, "a"}}});
+    const std::vector<TLegendEntry> shown{{kGray, "Not used"}};
+    EXPECT_EQ(model.Legend(), shown);
+}
+
+// Painting skips what a later point paints over exactly: the same pointer
+// on the same spot, in its own series or a later one.
+TEST(CoveredPoints, OnlyALaterPointOfTheSamePointerOnTheSameSpotCovers) {
+    TChartModel model;
+    model.AddPoint(1, 0, 1, 1, "covered by the next", false);
+    model.AddPoint(1, 1, 1, 1, "covered by series 6", false);
+    model.AddPoint(1, 0, 1, 2, "alone on its spot", false);
+    model.AddPoint(1, 0, 0.0f, 3, "covered by -0", false);
+    model.AddPoint(1, 0, -0.0f, 3, "on top", false);
+    model.AddPoint(2, 0, 1, 2, "another pointer", false);
+    model.AddPoint(6, 0, 1, 1, "series 6 has series 1's pointer", false);
+    const auto covered = CoveredPoints(model);
+    ASSERT_EQ(covered.size(), 6u);
+    EXPECT_EQ(covered[0], (std::vector<bool>{true, true, false, true, false}));
+    EXPECT_EQ(covered[1], std::vector<bool>{false});
+    EXPECT_EQ(covered[5], std::vector<bool>{false});
+    EXPECT_TRUE(covered[2].empty());
 }
 
 TEST(ChartModel, RefusedPointsChangeNothing) {

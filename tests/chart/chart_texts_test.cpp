@@ -75,6 +75,26 @@ TEST(PlotMapping, FullWindowHoldsEveryPointAwayFromTheAxes) {
     EXPECT_GT(both.X.Max, 104);
 }
 
+TEST(PlotMapping, EqualScaleWidensOneAxisAboutItsMiddle) {
+    const struct {
+        TDataWindow window;
+        double width, height;
+        TDataWindow equal;
+    } cases[] = {
+        {{{0, 24}, {0, 6}}, 800, 400, {{0, 24}, {-3, 9}}},   // a wide grid on a wide plot
+        {{{0, 10}, {0, 10}}, 800, 400, {{-5, 15}, {0, 10}}}, // a square on a wide plot
+        {{{2, 4}, {-1, 1}}, 100, 100, {{2, 4}, {-1, 1}}},    // already equal
+        {{{0, 1}, {0, 1}}, 0, 100, {{0, 1}, {0, 1}}},        // no plot yet
+    };
+    for (const auto& c : cases) {
+        const TDataWindow equal = EqualScaleWindow(c.window, c.width, c.height);
+        EXPECT_DOUBLE_EQ(equal.X.Min, c.equal.X.Min);
+        EXPECT_DOUBLE_EQ(equal.X.Max, c.equal.X.Max);
+        EXPECT_DOUBLE_EQ(equal.Y.Min, c.equal.Y.Min);
+        EXPECT_DOUBLE_EQ(equal.Y.Max, c.equal.Y.Max);
+    }
+}
+
 // Points of one series at x = 10 and 20, another series at x = 10.
 TChartModel StackedModel() {
     TChartModel model;
@@ -110,6 +130,23 @@ TEST(ChartHint, GrayPointsAreNotUsedAndMissingPointsGiveNoHint) {
     EXPECT_EQ(hint->Hint, "12 / Seg (Not Used)13 / Seg ");
     EXPECT_EQ(hint->Readout, "X = 3.0  /  Y = 0.0");
     EXPECT_FALSE(HintUnderCursor(model, At(4)));
+}
+
+// On a map, a spot gathers the points of every series on it, and only
+// those: the same X elsewhere is another spot.
+TEST(ChartHint, OnTheGroundListsEveryPointOnTheSpotOfAnySeries) {
+    TChartModel model;
+    TChartKey key;
+    key.Plane = true;
+    model.SetKey(key);
+    model.AddMark(1, kGray, 3, 4, "Electrode 6");
+    model.AddPoint(2, kLime, 3, 2, "1-2-3-4", false);
+    model.AddPoint(2, kLime, 3, 4, "1-2-5-6", false);
+    model.AddPoint(3, kBlue, 3, 4, "1-2-7-8", false);
+    const auto hint = HintUnderCursor(model, [](const TChartPoint& p) { return p.Y == 4; });
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(hint->Hint, "Electrode 6 (Not Used)1-2-5-6 1-2-7-8 ");
+    EXPECT_EQ(hint->Readout, "X = 3.0  /  Y = 4.0");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "chart/chart_texts.h"
 #include "chart/draw_sequence.h"
 #include "model/line_fixture.h"
+#include "same_charts.h"
 #include "support/scripted_messages.h"
 
 #include <gtest/gtest.h>
@@ -11,23 +12,6 @@ namespace {
 using namespace line_fixture;
 
 constexpr uint32_t kLevels1To3 = 0b111;
-
-void ExpectSameCharts(const TChartModel& a, const TChartModel& b) {
-    EXPECT_EQ(a.Title(), b.Title());
-    EXPECT_EQ(a.DepthAxisInverted(), b.DepthAxisInverted());
-    ASSERT_EQ(a.Series().size(), b.Series().size());
-    for (std::size_t s = 0; s < a.Series().size(); ++s) {
-        const auto& pa = a.Series()[s].Points;
-        const auto& pb = b.Series()[s].Points;
-        ASSERT_EQ(pa.size(), pb.size()) << "series " << s + 1;
-        for (std::size_t i = 0; i < pa.size(); ++i) {
-            EXPECT_EQ(pa[i].X, pb[i].X);
-            EXPECT_EQ(pa[i].Y, pb[i].Y);
-            EXPECT_EQ(pa[i].Colour, pb[i].Colour);
-            EXPECT_EQ(pa[i].Label, pb[i].Label);
-        }
-    }
-}
 
 // Two lengths whose (length, level) products meet (length 1 level 2 and
 // length 2 level 1), so that overlap colouring takes part.

@@ -1,10 +1,12 @@
 #include "files/sequence_file.h"
 #include "model/generation.h"
 #include "model/line_fixture.h"
+#include "plan_fixtures.h"
 #include "support/temp_folder.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -22,6 +24,7 @@ protected:
         GenerateQuadripoles(*s, false);
         line = *s;
         EXPECT_TRUE(WriteSequenceFile(Path("L1.sqx"), line));
+        EXPECT_TRUE(WriteSequenceFile(Path("G1.sqx"), *grid));
     }
 
     std::string Path(const std::string& name) const { return (folder / name).string(); }
@@ -43,8 +46,17 @@ protected:
         return text.str();
     }
 
+    // Svg text, or the error the run gave.
+    std::string Svg(const std::string& arguments) {
+        const int status =
+            Run("--from '" + Path("G1.sqx") + "' " + arguments + " --out '" + Path("g1.svg") + "'");
+        return status == 0 ? Text("g1.svg") : "exit " + std::to_string(status) + Text("stderr");
+    }
+
     TTempFolder folder;
     TSequence line;
+    // 4 lines of 6, 2 m apart: per line 5 readings, per column 1.
+    std::unique_ptr<TSequence> grid = plan_fixtures::MakeGrid({});
 };
 
 // Width and height from a PNG's header.
@@ -101,6 +113,63 @@ TEST_F(PlotCommand, PictureCarriesTheAxisTitlesAndTheColourLegend) {
     }
 }
 
+TEST_F(PlotCommand, DrawsAGridsPlanViewADepthBandALineAndAColumn) {
+    const struct {
+        std::string arguments;
+        std::string report;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"--view plan",
+         "G1, plan view, " + std::to_string(grid->NbQuadripole) + " points",
+         {"X (m)", "Y (m)", "Electrode", "Median depth"}},
+        {"--view plan --depth-band 1", "G1, plan view, depth band 1 (", {"Median depth"}},
+        {"--line 2",
+         "G1, Level view of Line 2 (Y = 2 m), 5 points",
+         {"Distance along the line (m)", "Pseudo-depth (m)"}},
+        {"--view 3 --column=4",
+         "G1, Geometric factor view of Column 4 (X = 3 m), 1 point",
+         {"Distance along the column (m)", "Geometric factor |K| (m)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const std::string svg = Svg(c.arguments);
+        EXPECT_NE(Text("stdout").find(c.report), std::string::npos) << Text("stdout") << svg;
+        for (const std::string& text : c.texts)
+            EXPECT_NE(svg.find(text), std::string::npos) << text;
+    }
+}
+
+// What the options ask of the chart must be there: in the sequence, and in
+// what the other options chose.
+TEST_F(PlotCommand, RefusesARowOrBandTheSequenceOrTheViewLacks) {
+    const struct {
+        std::string from;
+        std::string arguments;
+        std::string said;
+    } cases[] = {
+        {"L1.sqx", "--view plan", "L1: the sequence lies on one line: it has no plan view"},
+        {"L1.sqx", "--line 1", "L1: the sequence lies on one line: it has no lines or columns"},
+        {"G1.sqx", "--line 5", "G1: the sequence has 4 lines of readings, not line 5"},
+        {"G1.sqx", "--column 7", "G1: the sequence has 6 columns of readings, not column 7"},
+        {"G1.sqx", "--view plan --depth-band 9", "depth bands, not band 9"},
+        {"G1.sqx", "--depth-band 1", "--depth-band chooses readings of the plan view"},
+        {"G1.sqx", "--view 4 --line 1", "--line draws a pseudo-section: give --view 1, 2 or 3"},
+        {"G1.sqx", "--view plan --column 1", "not plan"},
+        {"G1.sqx", "--line 1 --column 1", "--line and --column do not go together"},
+        {"G1.sqx", "--line 0", "--line 0: must be from 1"},
+        {"G1.sqx", "--depth-band two", "--depth-band two: 'two' is not a whole number"},
+        {"G1.sqx", "--view flat", "--view flat: must be 1, 2, 3, 4 or plan"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        EXPECT_EQ(
+            Run("--from '" + Path(c.from) + "' " + c.arguments + " --out '" + Path("x.png") + "'"),
+            2);
+        EXPECT_NE(Text("stderr").find(c.said), std::string::npos) << Text("stderr");
+        EXPECT_FALSE(fs::exists(Path("x.png")));
+    }
+}
+
 TEST_F(PlotCommand, RefusesBadArgumentsAndWritesNothing) {
     const std::string from = "--from '" + Path("L1.sqx") + "' ";
     const std::string out = "--out '" + Path("x.png") + "'";
@@ -110,6 +179,7 @@ TEST_F(PlotCommand, RefusesBadArgumentsAndWritesNothing) {
     } cases[] = {
         {from + "--view 0 " + out, "--view"},
         {from + "--view 5 " + out, "--view"},
+        {from + "--view " + out, "--view"},
         {from + "--size 640 " + out, "--size"},
         {from + "--size 50x480 " + out, "--size"},
         {from + "--out '" + Path("x.bmp") + "'", "--out"},
@@ -129,9 +199,26 @@ TEST_F(PlotCommand, RefusesBadArgumentsAndWritesNothing) {
 TEST_F(PlotCommand, ASequenceThatCannotBeDrawnIsReportedAndNotPictured) {
     line.Quadripoles[3].Level = 0;
     ASSERT_TRUE(WriteSequenceFile(Path("Bad.sqx"), line));
-    EXPECT_EQ(Run("--from '" + Path("Bad.sqx") + "' --out '" + Path("bad.png") + "'"), 2);
-    EXPECT_NE(Text("stderr").find("Error on Quadripole 3"), std::string::npos) << Text("stderr");
-    EXPECT_FALSE(fs::exists(Path("bad.png")));
+    // A damaged record: an electrode's X is no number.
+    grid->Electrodes[7].X = std::numeric_limits<float>::quiet_NaN();
+    ASSERT_TRUE(WriteSequenceFile(Path("BadGrid.sqx"), *grid));
+    const struct {
+        const char* file;
+        const char* options;
+        const char* said;
+    } cases[] = {
+        {"Bad.sqx", "", "Error on Quadripole 3"},
+        {"BadGrid.sqx", "--view plan", "Error on Electrode 7"},
+        {"BadGrid.sqx", "--view 4", "Error on Electrode 7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.options);
+        EXPECT_EQ(
+            Run("--from '" + Path(c.file) + "' " + c.options + " --out '" + Path("bad.png") + "'"),
+            2);
+        EXPECT_NE(Text("stderr").find(c.said), std::string::npos) << Text("stderr");
+        EXPECT_FALSE(fs::exists(Path("bad.png")));
+    }
 }
 
 TEST_F(PlotCommand, APictureThatCannotBeWrittenFailsWithOne) {

@@ -84,6 +84,7 @@ const std::vector<std::vector<std::string>> kCommands = {
     {"reciprocal", "--from", "@", "--sqx", "#r.sqx"},
     {"reciprocal", "--from", "@", "--to", "#set"},
     {"plot", "--from", "@", "--out", "#p.png"},
+    {"plot", "--from", "@", "--view", "plan", "--depth-band", "1", "--out", "#p.png"},
     {"upload", "--family", "2", "--port", "1", "--from", "@", "--yes"},
     {"upload", "--family", "1", "--port", "@", "--from", "=good", "--yes", "--stall", "1"},
     {"modem", "--port", "@", "--dial", "123", "--yes", "--stall", "1", "list"},

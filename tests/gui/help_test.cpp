@@ -31,8 +31,9 @@ TEST(HelpPages, EveryTopicHasItsOwnTitledPageAndOthersOpenTheContents) {
         EXPECT_EQ(HelpPageOf(unknown), "qrc:/help/index.html") << unknown;
 }
 
-TEST(HelpPages, EveryLinkLeadsToAPageOfTheProgram) {
-    const QRegularExpression link(R"re(href="([^"]*)")re");
+// Links and pictures alike: a page shows nothing the program lacks.
+TEST(HelpPages, EveryLinkAndPictureIsOneOfTheProgram) {
+    const QRegularExpression link(R"re((?:href|src)="([^"]*)")re");
     QStringList pages{"qrc:/help/index.html"};
     for (int topic : kTopics)
         pages << HelpPageOf(topic);

@@ -1,4 +1,5 @@
 #include "chart/chart_model.h"
+#include "chart/depth_bands.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -6,7 +7,9 @@
 #include <QSet>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -30,28 +33,41 @@ std::string Draw(const char* program, const fs::path& folder) {
 
 struct TPicture {
     const char* Name;
-    QSize Min, Max; // the layouts' own sizes vary with the fonts
-    bool Chart;     // shows a pseudo-section
+    QSize Min, Max;                  // the layouts' own sizes vary with the fonts
+    std::vector<TChartColour> Marks; // of a chart's points
 };
+
+// Every colour of the depth bands: 0 to 0.75 m falls in as many bands as
+// there are colours.
+std::vector<TChartColour> DepthColours() {
+    std::vector<TChartColour> colours;
+    for (const TDepthBand& band : DepthBandsOf({0.0, 0.75}))
+        colours.push_back(band.Colour);
+    return colours;
+}
 
 const TPicture kPictures[] = {
-    {"main-window.png", {1000, 720}, {1000, 720}, true},
-    {"sequence-dialog.png", {500, 300}, {1200, 800}, false},
-    {"pseudo-section.png", {1000, 560}, {1000, 560}, true},
-    {"optimise-dialog.png", {600, 400}, {1000, 900}, false},
-    {"braidor.png", {640, 400}, {1000, 900}, false},
+    {"main-window.png", {1000, 720}, {1000, 720}, {kLime}},
+    {"sequence-dialog.png", {500, 300}, {1200, 800}, {}},
+    {"pseudo-section.png", {1000, 560}, {1000, 560}, {kLime}},
+    {"optimise-dialog.png", {600, 400}, {1000, 900}, {}},
+    {"braidor.png", {640, 400}, {1000, 900}, {}},
+    {"grid-plan-view.png", {1000, 420}, {1000, 420}, DepthColours()},
 };
 
-// The sample's readings are all of the first dipole length: their marks are
-// filled with its colour. The legend's swatch alone is a few hundredths of a
-// percent of the picture, a chart of a few hundred marks some tenths.
-double MarkShare(const QImage& image) {
-    const QRgb mark = qRgb(kLime.R, kLime.G, kLime.B);
-    long marks = 0;
+// The sample's line readings are all of the first dipole length, the
+// grid's of the depth bands: their marks are filled with those colours. The
+// legend's swatches alone are a few hundredths of a percent of the picture,
+// a chart of a few hundred marks some tenths.
+double MarkShare(const QImage& image, const std::vector<TChartColour>& colours) {
+    QSet<QRgb> marks;
+    for (const TChartColour& c : colours)
+        marks.insert(qRgb(c.R, c.G, c.B));
+    long marked = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            marks += image.pixel(x, y) == mark;
-    return static_cast<double>(marks) / (image.width() * image.height());
+            marked += marks.contains(image.pixel(x, y));
+    return static_cast<double>(marked) / (image.width() * image.height());
 }
 
 // An empty window or chart is a few flat colours; a drawn one has the
@@ -95,8 +111,8 @@ TEST_F(Pictures, EachWindowIsDrawnWhole) {
         EXPECT_LE(image.width(), p.Max.width());
         EXPECT_LE(image.height(), p.Max.height());
         EXPECT_GT(DistinctColours(image), 32);
-        if (p.Chart) {
-            EXPECT_GT(MarkShare(image), 0.003);
+        if (!p.Marks.empty()) {
+            EXPECT_GT(MarkShare(image, p.Marks), 0.003);
         }
     }
 }

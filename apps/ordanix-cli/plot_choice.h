@@ -1,0 +1,39 @@
+#pragma once
+
+#include "chart/chart_choice.h"
+#include "cli_args.h"
+
+#include <optional>
+#include <string>
+
+// What plot's --view, --depth-band, --line and --column choose of the chart.
+class TPlotChoiceOptions {
+public:
+    void AddTo(TOptionTable& table);
+    // The choice the options make together; throws TUsageError when they do
+    // not go together.
+    TChartChoice Choice() const;
+
+private:
+    int view_ = 0;
+    std::optional<int> band_;
+    std::optional<TRowChoice> row_;
+    std::string rowOption_;
+};
+
+// "plan view, depth band 2 (0.5 to 1 m)", "Level view of Line 2 (Y = 2 m)".
+std::string ChoiceText(const TChartOffer& offer, const TChartChoice& choice);
+
+inline constexpr const char* kPlotChoiceHelp =
+    R"(  --view 1..4|plan   1 level (default), 2 investigation depth,
+                     3 geometric factor, 4 cable array; plan: a sequence laid
+                     on the ground (a grid, a 3D file) seen from above, each
+                     reading at the middle of its electrodes in the colour
+                     of its median depth
+  --depth-band N     with --view plan: only the readings of depth band N, 1
+                     the shallowest (the legend names the bands' depths)
+  --line N           with --view 1..3: the pseudo-section of the readings of
+                     line N of a sequence on the ground (numbered from 1 in
+                     increasing Y)
+  --column N         the same of column N (numbered in increasing X)
+)";
