@@ -222,11 +222,31 @@ TStoredBetween StoredBetween(const TSequence& s, const TGridShape& shape) {
     return stored;
 }
 
-// How many between-line readings R lines apart the grid offers below maxK.
-int BetweenCandidates(const TSequence& s, const TGridShape& shape, int lines, double maxK) {
+// The |K| of the between-line readings R lines apart the grid offers below
+// maxK.
+std::vector<double> BetweenCandidateKs(const TSequence& s, const TGridShape& shape, int lines,
+                                       double maxK) {
     std::vector<TQuadripole> readings;
     BetweenLines(s, ActiveColumns(s, shape), TGridReadings{false, lines, maxK}, readings);
-    return int(readings.size());
+    std::vector<double> ks;
+    for (const TQuadripole& q : readings)
+        ks.push_back(std::fabs(double(GeometricFactorOf(s, q))));
+    return ks;
+}
+
+// The number of fewest significant digits in [low, high): of all the limits
+// that keep the same readings, the one a person most likely typed.
+double RoundestBetween(double low, double high) {
+    if (!(low > 0) || !std::isfinite(low)) return low;
+    const int magnitude = int(std::floor(std::log10(low)));
+    for (int digits = 1; digits <= 17; ++digits) {
+        const int exponent = digits - 1 - magnitude;
+        const double scale = std::pow(10.0, std::abs(exponent));
+        const double value =
+            exponent >= 0 ? std::ceil(low * scale) / scale : std::ceil(low / scale) * scale;
+        if (value >= low && value < high) return value;
+    }
+    return low;
 }
 
 } // namespace
@@ -248,8 +268,8 @@ TGridCounts CountGridReadings(const TSequence& s) {
     const std::optional<TGridShape> shape = GridShapeOf(s);
     if (shape && counts.Between > 0) {
         const TStoredBetween stored = StoredBetween(s, *shape);
-        counts.LeftOut =
-            std::max(0, BetweenCandidates(s, *shape, stored.Lines, HUGE_VAL) - stored.Count);
+        const int offered = int(BetweenCandidateKs(s, *shape, stored.Lines, HUGE_VAL).size());
+        counts.LeftOut = std::max(0, offered - stored.Count);
     }
     return counts;
 }
@@ -260,11 +280,15 @@ TGridReadings GridReadingsOf(const TSequence& s) {
     if (!shape) return options;
     options.Across = CountGridReadings(s).Across > 0;
     if (s.ArrayType != atDipoleDipole) return options;
-    // Max |K| comes back as the largest |K| kept when the default would have
-    // kept more or fewer: that value keeps exactly the same readings.
+    // Max |K| comes back as the default when the default keeps the same
+    // readings; otherwise as the roundest limit between the largest |K| kept
+    // and the smallest left out, which keeps exactly the same readings.
     const TStoredBetween stored = StoredBetween(s, *shape);
     options.BetweenLines = stored.Lines;
-    if (BetweenCandidates(s, *shape, stored.Lines, 0) != stored.Count)
-        options.MaxK = stored.LargestK;
+    if (int(BetweenCandidateKs(s, *shape, stored.Lines, 0).size()) == stored.Count) return options;
+    double smallestLeftOut = HUGE_VAL;
+    for (double k : BetweenCandidateKs(s, *shape, stored.Lines, HUGE_VAL))
+        if (k > stored.LargestK) smallestLeftOut = std::min(smallestLeftOut, k);
+    options.MaxK = RoundestBetween(stored.LargestK, smallestLeftOut);
     return options;
 }

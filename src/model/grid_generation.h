@@ -54,8 +54,9 @@ enum class TGridReadingKind { Along, Across, Between };
 TGridReadingKind GridReadingKind(const TSequence& s, const TQuadripole& q);
 
 // The kinds of readings a grid's table holds, and what its settings were as
-// far as the table tells (Max |K| is not stored: 0, the default, comes back unless another
-// value kept other readings, and then the largest |K| kept).
+// far as the table tells (Max |K| is not stored: 0, the default, comes back
+// unless another value kept other readings, and then the roundest value that
+// keeps the same readings).
 // LeftOut counts the pairs up to the farthest pair of lines a kept reading
 // spans: a table does not tell of lines farther apart whose readings were
 // all left out.

@@ -295,7 +295,7 @@ TEST(GridGeneration, SettingsReadBackRegenerateTheSameRecord) {
         {"defaults", atDipoleDipole, {4, 24, 2, TGridLayout::Parallel}, DefaultGridReadings(4)},
         {"snake", atDipoleDipole, {4, 24, 2, TGridLayout::Snake}, DefaultGridReadings(4)},
         {"across off, R 2", atDipoleDipole, {5, 10, 1.5f, TGridLayout::Parallel}, {false, 2, 0}},
-        {"own Max |K|", atDipoleDipole, {4, 24, 2, TGridLayout::Snake}, {true, 3, 250}},
+        {"own Max |K|", atDipoleDipole, {4, 24, 2, TGridLayout::Snake}, {true, 3, 300}},
         {"three lines, across on", atPoleDipole, {3, 10, 1, TGridLayout::Parallel}, {true, 1, 0}},
         {"wenner", atWenner, {4, 12, 0.5f, TGridLayout::Snake}, DefaultGridReadings(4)},
     };
@@ -306,8 +306,10 @@ TEST(GridGeneration, SettingsReadBackRegenerateTheSameRecord) {
         const std::optional<TGridShape> shape = GridShapeOf(*s);
         ASSERT_TRUE(shape);
         auto again = std::make_unique<TSequence>(*s);
-        ASSERT_EQ(GenerateGrid(*again, *shape, GridReadingsOf(*s)).Problem, "");
+        const TGridReadings readBack = GridReadingsOf(*s);
+        ASSERT_EQ(GenerateGrid(*again, *shape, readBack).Problem, "");
         EXPECT_TRUE(SameRecord(*again, *s));
+        EXPECT_EQ(readBack.MaxK, c.readings.MaxK); // a round value typed, not a |K| kept
     }
 }
 
