@@ -130,8 +130,11 @@ TEST(SequenceParameters, CableHintNamesTheUsedSegmentsInOrder) {
 TEST(SequenceParameters, AHeaderLineGivesWayToTheArrayUnderIt) {
     EXPECT_EQ(kArrayListLines[SettledArrayLine(0)], "Dipole dipole");
     EXPECT_EQ(kArrayListLines[SettledArrayLine(kGridArrayLines)], "3D Dipole dipole");
-    for (int line = 1; line < int(kArrayListLines.size()); ++line)
-        if (line != kGridArrayLines) EXPECT_EQ(SettledArrayLine(line), line);
+    for (int line = 1; line < int(kArrayListLines.size()); ++line) {
+        if (line != kGridArrayLines) {
+            EXPECT_EQ(SettledArrayLine(line), line);
+        }
+    }
     EXPECT_EQ(SettledArrayLine(-1), -1);
     for (int line = 0; line < int(kArrayListLines.size()); ++line)
         EXPECT_EQ(IsGridArrayLine(kArrayListLines[line]), line >= kGridArrayLines)
