@@ -144,9 +144,11 @@ std::string GridCountsText(const TGridCounts& counts, double maxK) {
                        std::to_string(counts.Across) + " across them, " +
                        std::to_string(counts.Between) + " between lines";
     if (counts.LeftOut > 0)
-        text += "; " + std::to_string(counts.LeftOut) +
-                " between-line readings left out: their |K| is above Max |K| " +
-                ComputedDecimal(maxK) + ", too weak a signal to measure";
+        text += "; " + std::to_string(counts.LeftOut) + " between-line readings up to " +
+                std::to_string(counts.BetweenLines) +
+                (counts.BetweenLines == 1 ? " line" : " lines") +
+                " apart left out: their |K| is above Max |K| " + ComputedDecimal(maxK) +
+                ", too weak a signal to measure";
     return text;
 }
 
@@ -167,8 +169,10 @@ TGridOutcome GenerateGrid(TSequence& s, const TGridShape& shape, const TGridRead
     if (options.Across && !lines.front().empty())
         AcrossLines(*grid, shape, lines, readings, *scratch);
     outcome.Counts.Across = int(readings.size()) - outcome.Counts.Along;
-    if (grid->ArrayType == atDipoleDipole && options.BetweenLines > 0 && !lines.front().empty())
+    if (grid->ArrayType == atDipoleDipole && options.BetweenLines > 0 && !lines.front().empty()) {
         outcome.Counts.LeftOut = BetweenLines(*grid, lines, options, readings);
+        outcome.Counts.BetweenLines = options.BetweenLines;
+    }
     outcome.Counts.Between = int(readings.size()) - outcome.Counts.Along - outcome.Counts.Across;
     if (readings.size() > size_t(kMaxQuadripoles)) {
         outcome.Problem = ReadingCount(readings.size());
@@ -270,6 +274,7 @@ TGridCounts CountGridReadings(const TSequence& s) {
         const TStoredBetween stored = StoredBetween(s, *shape);
         const int offered = int(BetweenCandidateKs(s, *shape, stored.Lines, HUGE_VAL).size());
         counts.LeftOut = std::max(0, offered - stored.Count);
+        counts.BetweenLines = stored.Lines;
     }
     return counts;
 }

@@ -26,7 +26,8 @@ struct TGridCounts {
     int Along = 0;
     int Across = 0;
     int Between = 0;
-    int LeftOut = 0; // between-line readings above Max |K|
+    int LeftOut = 0;      // between-line readings above Max |K|
+    int BetweenLines = 0; // R of the between-line readings counted
     int Total() const { return Along + Across + Between; }
 };
 

@@ -238,8 +238,15 @@ TEST(GridGeneration, MaxKLeavesOutFarPairsAndCountsThem) {
         EXPECT_EQ(some.Counts.Between, all.Counts.Between - above);
         // The table alone tells R only by its farthest pair kept; with the
         // default Max |K| some pairs 3 lines apart are kept.
+        EXPECT_NE(GridCountsText(some.Counts, limit)
+                      .find("; " + std::to_string(above) +
+                            " between-line readings up to 3 lines apart left out: their |K| is "
+                            "above Max |K| "),
+                  std::string::npos)
+            << GridCountsText(some.Counts, limit);
         if (maxK == 0) {
             EXPECT_EQ(CountGridReadings(*t).LeftOut, above);
+            EXPECT_EQ(CountGridReadings(*t).BetweenLines, 3);
         }
     }
 }
