@@ -6,13 +6,14 @@
 
 #include "model/grid_generation.h"
 #include "model/line_fixture.h"
+#include "support/grid_sequence.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace plan_fixtures {
 
-struct TGridSpec {
+struct TGridSetup {
     int lines = 4;
     int nodes = 6;
     float lineSpacing = 2.0f;
@@ -21,16 +22,13 @@ struct TGridSpec {
     int between = 1;
 };
 
-// Nodes 1 m apart, dipole-dipole with a = 1 m.
-inline std::unique_ptr<TSequence> MakeGrid(const TGridSpec& spec) {
-    auto s = line_fixture::MakeLine({.segments = {{1, spec.lines * spec.nodes, 1.0f}},
-                                     .spacing = {1.0f, 0, 0},
-                                     .levels = {spec.levels, 0, 0}});
-    s->SetTitle("G1");
-    const TGridOutcome made = GenerateGrid(
-        *s, {spec.lines, spec.nodes, spec.lineSpacing, spec.layout}, {true, spec.between, 1e9});
-    EXPECT_EQ(made.Problem, "");
-    return s;
+// Nodes 1 m apart, dipole-dipole with a = 1 m, every between-line reading kept.
+inline std::unique_ptr<TSequence> MakeGrid(const TGridSetup& setup) {
+    grid_fixture::TGridSetup grid;
+    grid.shape = {setup.lines, setup.nodes, setup.lineSpacing, setup.layout};
+    grid.levels = setup.levels;
+    grid.readings = {true, setup.between, 1e9};
+    return grid_fixture::MakeGrid("G1", grid);
 }
 
 inline void Place(TSequence& s, int n, float x, float y, int16_t kind = ekActive) {

@@ -90,10 +90,10 @@ TEST(MultiChannelUpload, TheInstrumentHoldsTheGridAsLaidOut) {
     for (const int32_t versionWord : {536870913, 536870915}) {
         SCOPED_TRACE(versionWord);
         TUploadDesk desk(MultiChannel(versionWord));
-        grid_fixture::TGridSpec spec;
-        spec.shape = {4, 6, 2.5f, TGridLayout::Snake};
-        spec.firstElectrode = 3;
-        desk.Add(grid_fixture::MakeGrid("GRID", spec));
+        grid_fixture::TGridSetup setup;
+        setup.shape = {4, 6, 2.5f, TGridLayout::Snake};
+        setup.firstElectrode = 3;
+        desk.Add(grid_fixture::MakeGrid("GRID", setup));
         desk.chooser.picks = {"GRID"};
         auto context = desk.Context();
 
@@ -374,10 +374,10 @@ TEST(SingleChannelUpload, AGridGoesAsTheNumbersOfItsElectrodes) {
 }
 
 std::unique_ptr<TSequence> WideGrid() {
-    grid_fixture::TGridSpec spec;
-    spec.shape = {3, 100, 2.0f, TGridLayout::Parallel};
-    spec.levels = 1;
-    return grid_fixture::MakeGrid("WIDEGRID", spec);
+    grid_fixture::TGridSetup setup;
+    setup.shape = {3, 100, 2.0f, TGridLayout::Parallel};
+    setup.levels = 1;
+    return grid_fixture::MakeGrid("WIDEGRID", setup);
 }
 
 TEST(SingleChannelUpload, RefusedSequencesSendNothing) {

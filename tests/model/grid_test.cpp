@@ -21,12 +21,12 @@ namespace {
 std::unique_ptr<TSequence> GridRecord(int arrayType, uint32_t levels,
                                       std::vector<TSegmentSpec> segments = {{1, 96, 1.0f}},
                                       std::array<float, kLengths> spacing = {1.0f, 0, 0}) {
-    TLineSpec spec;
-    spec.segments = std::move(segments);
-    spec.arrayType = arrayType;
-    spec.spacing = spacing;
-    spec.levels = {levels, spacing[1] != 0 ? levels : 0u, spacing[2] != 0 ? levels : 0u};
-    return MakeLine(spec);
+    TLineSpec line;
+    line.segments = std::move(segments);
+    line.arrayType = arrayType;
+    line.spacing = spacing;
+    line.levels = {levels, spacing[1] != 0 ? levels : 0u, spacing[2] != 0 ? levels : 0u};
+    return MakeLine(line);
 }
 
 bool SameRecord(const TSequence& a, const TSequence& b) {
@@ -37,12 +37,12 @@ bool SameRecord(const TSequence& a, const TSequence& b) {
 // 1 to count in +X.
 std::vector<TQuad> LineReadings(int arrayType, int count, std::array<float, kLengths> spacing,
                                 uint32_t levels) {
-    TLineSpec spec;
-    spec.segments = {{1, count, spacing[0]}};
-    spec.arrayType = arrayType;
-    spec.spacing = spacing;
-    spec.levels = {levels, spacing[1] != 0 ? levels : 0u, spacing[2] != 0 ? levels : 0u};
-    auto line = MakeLine(spec);
+    TLineSpec shape;
+    shape.segments = {{1, count, spacing[0]}};
+    shape.arrayType = arrayType;
+    shape.spacing = spacing;
+    shape.levels = {levels, spacing[1] != 0 ? levels : 0u, spacing[2] != 0 ? levels : 0u};
+    auto line = MakeLine(shape);
     GenerateQuadripoles(*line, false);
     return Quads(*line);
 }

@@ -25,9 +25,9 @@ namespace {
 // 4 lines of 8, 2 m apart, dipole-dipole levels 1-3 with readings across the
 // lines and between neighbouring lines.
 std::unique_ptr<TSequence> Grid() {
-    grid_fixture::TGridSpec spec;
-    spec.shape = {4, 8, 2.0f, TGridLayout::Parallel};
-    return grid_fixture::MakeGrid("GRID", spec);
+    grid_fixture::TGridSetup setup;
+    setup.shape = {4, 8, 2.0f, TGridLayout::Parallel};
+    return grid_fixture::MakeGrid("GRID", setup);
 }
 
 // A reading as the optimizer may write it: either current electrode first,

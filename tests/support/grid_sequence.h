@@ -15,7 +15,7 @@
 
 namespace grid_fixture {
 
-struct TGridSpec {
+struct TGridSetup {
     TGridShape shape{3, 5, 2.5f, TGridLayout::Snake};
     int arrayType = atDipoleDipole;
     uint32_t levels = 0b111;
@@ -23,17 +23,17 @@ struct TGridSpec {
     TGridReadings readings{true, 1, 0};
 };
 
-inline std::unique_ptr<TSequence> MakeGrid(const std::string& name, const TGridSpec& spec = {}) {
+inline std::unique_ptr<TSequence> MakeGrid(const std::string& name, const TGridSetup& setup = {}) {
     line_fixture::TLineSpec line;
-    const int nodes = spec.shape.Lines * spec.shape.NodesPerLine;
-    line.segments = {{spec.firstElectrode, spec.firstElectrode + nodes - 1, 1.0f}};
-    line.arrayType = spec.arrayType;
+    const int nodes = setup.shape.Lines * setup.shape.NodesPerLine;
+    line.segments = {{setup.firstElectrode, setup.firstElectrode + nodes - 1, 1.0f}};
+    line.arrayType = setup.arrayType;
     line.spacing = {1.0f, 0.0f, 0.0f};
-    line.levels = {spec.levels, 0u, 0u};
-    line.firstElectrode = spec.firstElectrode;
+    line.levels = {setup.levels, 0u, 0u};
+    line.firstElectrode = setup.firstElectrode;
     auto s = line_fixture::MakeLine(line);
     SetFixedText(s->Name, name);
-    const TGridOutcome outcome = GenerateGrid(*s, spec.shape, spec.readings);
+    const TGridOutcome outcome = GenerateGrid(*s, setup.shape, setup.readings);
     if (!outcome.Problem.empty()) throw std::logic_error("grid fixture: " + outcome.Problem);
     return s;
 }
