@@ -1,0 +1,60 @@
+#include "design/voxel_grid.h"
+
+#include "common/numbers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr double kTopThickness = 0.5;
+constexpr double kThicknessGrowth = 1.1;
+constexpr double kDepthPerLength = 0.2;
+constexpr double kCellsPerSpacing = 2;
+
+void CheckAtLeastTwo(int count, const char* what) {
+    if (count < 2)
+        throw std::invalid_argument(std::string("A design grid needs at least 2 ") + what +
+                                    ", not " + std::to_string(count) + ".");
+}
+
+std::vector<double> LayerBottomsDownTo(double depth) {
+    std::vector<double> bottoms;
+    double bottom = 0;
+    while (bottom < depth) {
+        bottom += kTopThickness * std::pow(kThicknessGrowth, static_cast<int>(bottoms.size()));
+        bottoms.push_back(bottom);
+    }
+    return bottoms;
+}
+
+} // namespace
+
+TVoxel TVoxelGrid::Cell(int j) const {
+    const int ix = j % Columns;
+    const int iy = j / Columns % Rows;
+    const int k = j / (Columns * Rows);
+    const double rowWidth = LineSpacing / kCellsPerSpacing;
+    return {ix / kCellsPerSpacing, (ix + 1) / kCellsPerSpacing,        iy * rowWidth,
+            (iy + 1) * rowWidth,   k == 0 ? 0.0 : LayerBottoms[k - 1], LayerBottoms[k]};
+}
+
+TVoxelGrid MakeVoxelGrid(int lines, int electrodes, double lineSpacing) {
+    CheckAtLeastTwo(lines, "lines");
+    CheckAtLeastTwo(electrodes, "electrodes a line");
+    if (!(lineSpacing > 0))
+        throw std::invalid_argument("A design grid needs a positive line spacing, not " +
+                                    ComputedDecimal(lineSpacing) + ".");
+    TVoxelGrid grid;
+    grid.Lines = lines;
+    grid.Electrodes = electrodes;
+    grid.LineSpacing = lineSpacing;
+    grid.Columns = static_cast<int>(kCellsPerSpacing) * (electrodes - 1);
+    grid.Rows = static_cast<int>(kCellsPerSpacing) * (lines - 1);
+    grid.LayerBottoms =
+        LayerBottomsDownTo(kDepthPerLength * std::max(electrodes - 1.0, (lines - 1) * lineSpacing));
+    grid.Layers = static_cast<int>(grid.LayerBottoms.size());
+    return grid;
+}
