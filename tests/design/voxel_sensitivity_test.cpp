@@ -156,7 +156,7 @@ TEST(VoxelSensitivity, SumsOverGrowingBoxesRiseToThePolePoleResistance) {
                 sums[i] = (factor * sums[i + 1] - sums[i]) / (factor - 1);
             sums.pop_back();
         }
-        EXPECT_NEAR(sums[0], whole, 1e-10 * whole);
+        EXPECT_NEAR(sums[0], whole, 1e-12 * whole);
     }
 }
 
@@ -178,6 +178,35 @@ TEST(VoxelSensitivity, AddsUpOverVoxelsThatTileABox) {
             for (double z = 0; z < 1; z += 0.5)
                 parts += VoxelSensitivity({x, x + 0.5, y, y + 0.5, z, z + 0.5}, c, p);
     EXPECT_NEAR(parts, whole, 1e-12 * std::abs(whole));
+}
+
+// Every voxel of a grid, for pairs along a line, across lines, diagonal and
+// far apart, stays within the design's 1e-9 of its row's largest value of a
+// reference integrated with rules a thousand times finer on a 2 x 2 x 2 cut;
+// in fact far closer.
+TEST(VoxelSensitivity, EveryVoxelOfAGridAgreesWithAFinerRule) {
+    struct TPairCase {
+        int Lines, Electrodes;
+        double LineSpacing;
+        TSurfacePoint C, P;
+    };
+    const TPairCase cases[] = {
+        {4, 4, 1, {0, 0}, {1, 0}},     {4, 4, 1, {1, 0}, {1, 1}},   {4, 4, 1, {0, 0}, {3, 3}},
+        {3, 5, 1.5, {1, 0}, {2, 1.5}}, {3, 5, 1.5, {4, 3}, {0, 0}},
+    };
+    for (const TPairCase& test : cases) {
+        const TVoxelGrid grid = MakeVoxelGrid(test.Lines, test.Electrodes, test.LineSpacing);
+        std::vector<double> values, references;
+        for (int j = 0; j < grid.Cells(); ++j) {
+            values.push_back(VoxelSensitivity(grid.Cell(j), test.C, test.P));
+            references.push_back(VoxelSensitivity(grid.Cell(j), test.C, test.P, {1e-15, 2}));
+        }
+        double largest = 0;
+        for (const double value : references)
+            largest = std::max(largest, std::abs(value));
+        for (int j = 0; j < grid.Cells(); ++j)
+            EXPECT_NEAR(values[j], references[j], 1e-12 * largest) << "cell " << j;
+    }
 }
 
 } // namespace
