@@ -44,8 +44,8 @@ TVoxel TVoxelGrid::Cell(int j) const {
 TVoxelGrid MakeVoxelGrid(int lines, int electrodes, double lineSpacing) {
     CheckAtLeastTwo(lines, "lines");
     CheckAtLeastTwo(electrodes, "electrodes a line");
-    if (!(lineSpacing > 0))
-        throw std::invalid_argument("A design grid needs a positive line spacing, not " +
+    if (!(lineSpacing > 0) || !std::isfinite(lineSpacing))
+        throw std::invalid_argument("A design grid needs a positive finite line spacing, not " +
                                     ComputedDecimal(lineSpacing) + ".");
     TVoxelGrid grid;
     grid.Lines = lines;

@@ -34,5 +34,5 @@ struct TVoxelGrid {
 };
 
 // Throws std::invalid_argument for fewer than two lines or two electrodes a
-// line, or a line spacing that is not positive.
+// line, or a line spacing that is not a positive finite number.
 TVoxelGrid MakeVoxelGrid(int lines, int electrodes, double lineSpacing = 1);

@@ -139,14 +139,14 @@ private:
         const double s = std::min({sides[0], sides[1], sides[2], kCubePerDistance * apart});
         double sum =
             CornerCube(e, other, s, voxel.XMin == e.X ? 1 : -1, voxel.YMin == e.Y ? 1 : -1);
+        const std::array<double, 3> corner{e.X, e.Y, 0};
         TVoxel rest = voxel;
         for (const EAxis axis : {EAxis::X, EAxis::Y, EAxis::Z}) {
             const int index = static_cast<int>(axis);
             if (s == sides[index]) continue;
             // The slab beyond the cube along this axis; what is left is a
             // column over the cube, cut next along the following axis.
-            const bool fromLow =
-                axis == EAxis::Z || Low(rest, axis) == (axis == EAxis::X ? e.X : e.Y);
+            const bool fromLow = Low(rest, axis) == corner[index];
             const double at = fromLow ? Low(rest, axis) + s : High(rest, axis) - s;
             const std::array<TVoxel, 2> parts = Cut(rest, axis, at);
             sum += Integral(parts[fromLow ? 1 : 0]);

@@ -1,8 +1,11 @@
 #include "design/voxel_grid.h"
 
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -17,7 +20,7 @@ struct TVoxelGridCase {
 
 class VoxelGridSizes : public testing::TestWithParam<TVoxelGridCase> {};
 
-TEST_P(VoxelGridSizes, HasTwoCellsASpacingAndTheFewestLayersDeepEnough) {
+TEST_P(VoxelGridSizes, HasTwoCellsASpacingAndTheFewestThickeningLayersDeepEnough) {
     const TVoxelGridCase& expected = GetParam();
     const TVoxelGrid grid =
         MakeVoxelGrid(expected.Lines, expected.Electrodes, expected.LineSpacing);
@@ -32,6 +35,12 @@ TEST_P(VoxelGridSizes, HasTwoCellsASpacingAndTheFewestLayersDeepEnough) {
     if (expected.Layers > 1) {
         EXPECT_LT(grid.LayerBottoms[expected.Layers - 2], depth);
     }
+    double thickness = 0.5; // each layer a tenth thicker than the one above
+    for (int k = 0; k < grid.Layers; ++k) {
+        const double top = k == 0 ? 0 : grid.LayerBottoms[k - 1];
+        EXPECT_NEAR(grid.LayerBottoms[k] - top, thickness, 1e-12) << "layer " << k;
+        thickness *= 1.1;
+    }
 }
 
 // 4 x 4 is 72 cells and 6 lines of 8 are 420; lines far apart or long make
@@ -42,16 +51,6 @@ INSTANTIATE_TEST_SUITE_P(
                     TVoxelGridCase{6, 8, 1, 14, 10, 3}, TVoxelGridCase{2, 2, 1, 2, 2, 1},
                     TVoxelGridCase{4, 24, 1, 46, 6, 7}, TVoxelGridCase{8, 4, 3, 6, 14, 7},
                     TVoxelGridCase{4, 4, 0.5, 6, 6, 2}));
-
-TEST(VoxelGrid, LayersThickenByATenth) {
-    const TVoxelGrid grid = MakeVoxelGrid(4, 24);
-    double thickness = 0.5;
-    for (int k = 0; k < grid.Layers; ++k) {
-        const double top = k == 0 ? 0 : grid.LayerBottoms[k - 1];
-        EXPECT_NEAR(grid.LayerBottoms[k] - top, thickness, 1e-12) << "layer " << k;
-        thickness *= 1.1;
-    }
-}
 
 // Cell j = (k x Rows + iy) x Columns + ix; the cells tile the box under the
 // grid with neither gap nor overlap: neighbours share their faces exactly
@@ -84,11 +83,29 @@ TEST(VoxelGrid, CellsTileTheGroundInLayerRowColumnOrder) {
     EXPECT_NEAR(volume, 3.0 * 6.0 * grid.LayerBottoms.back(), 1e-12);
 }
 
-TEST(VoxelGrid, RefusesAGridWithoutTwoLinesOfTwoOrAPositiveSpacing) {
+// The message names what is wrong and the value given, as a person wrote it.
+TEST(VoxelGrid, RefusalSaysWhatIsWrong) {
+    const auto message = [](int lines, int electrodes, double spacing) {
+        try {
+            MakeVoxelGrid(lines, electrodes, spacing);
+        } catch (const std::invalid_argument& error) {
+            return std::string(error.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(message(1, 4, 1), "A design grid needs at least 2 lines, not 1.");
+    EXPECT_EQ(message(3, 0, 1), "A design grid needs at least 2 electrodes a line, not 0.");
+    EXPECT_EQ(message(3, 4, -0.5), "A design grid needs a positive finite line spacing, not -0.5.");
+}
+
+TEST(VoxelGrid, RefusesAGridWithoutTwoLinesOfTwoOrAPositiveFiniteSpacing) {
     EXPECT_THROW(MakeVoxelGrid(1, 4), std::invalid_argument);
     EXPECT_THROW(MakeVoxelGrid(4, 1), std::invalid_argument);
     EXPECT_THROW(MakeVoxelGrid(4, 4, 0), std::invalid_argument);
     EXPECT_THROW(MakeVoxelGrid(4, 4, -1), std::invalid_argument);
+    EXPECT_THROW(MakeVoxelGrid(4, 4, std::numeric_limits<double>::infinity()),
+                 std::invalid_argument);
+    EXPECT_THROW(MakeVoxelGrid(4, 4, std::nan("")), std::invalid_argument);
 }
 
 } // namespace
