@@ -1,6 +1,7 @@
 #include "design/voxel_grid.h"
 
 #include "common/numbers.h"
+#include "design/design_grid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,25 +10,12 @@
 
 namespace {
 
-constexpr double kTopThickness = 0.5;
-constexpr double kThicknessGrowth = 1.1;
-constexpr double kDepthPerLength = 0.2;
 constexpr double kCellsPerSpacing = 2;
 
 void CheckAtLeastTwo(int count, const char* what) {
     if (count < 2)
         throw std::invalid_argument(std::string("A design grid needs at least 2 ") + what +
                                     ", not " + std::to_string(count) + ".");
-}
-
-std::vector<double> LayerBottomsDownTo(double depth) {
-    std::vector<double> bottoms;
-    double bottom = 0;
-    while (bottom < depth) {
-        bottom += kTopThickness * std::pow(kThicknessGrowth, static_cast<int>(bottoms.size()));
-        bottoms.push_back(bottom);
-    }
-    return bottoms;
 }
 
 } // namespace
@@ -53,8 +41,8 @@ TVoxelGrid MakeVoxelGrid(int lines, int electrodes, double lineSpacing) {
     grid.LineSpacing = lineSpacing;
     grid.Columns = static_cast<int>(kCellsPerSpacing) * (electrodes - 1);
     grid.Rows = static_cast<int>(kCellsPerSpacing) * (lines - 1);
-    grid.LayerBottoms =
-        LayerBottomsDownTo(kDepthPerLength * std::max(electrodes - 1.0, (lines - 1) * lineSpacing));
+    grid.LayerBottoms = DesignLayerBottoms(kDesignDepthPerLength *
+                                           std::max(electrodes - 1.0, (lines - 1) * lineSpacing));
     grid.Layers = static_cast<int>(grid.LayerBottoms.size());
     return grid;
 }

@@ -1,7 +1,6 @@
 #include "design/voxel_sensitivity.h"
 
 #include "design/gauss_legendre.h"
-#include "design/gauss_order.h"
 
 #include <algorithm>
 #include <array>
