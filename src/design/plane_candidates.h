@@ -16,8 +16,8 @@ struct TPlanePoint {
 std::vector<TPlanePoint> GridElectrodes(int lines, int perLine, double lineSpacing);
 
 // G = 1/AM - 1/AN - 1/BM + 1/BN over distances in the plane, the same to the
-// bit for the reading with its pairs exchanged, and whether it
-// is a zero of symmetry: |G| within 1e-12 of its largest term, which a
+// bit for the reading with its pairs exchanged, and whether it is a zero of
+// symmetry: |G| within 1e-12 of its largest term, which a
 // symmetric square of electrodes gives exactly but for rounding.
 struct TPlaneFactor {
     double G = 0;
