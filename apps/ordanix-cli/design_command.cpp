@@ -190,7 +190,7 @@ void SpendBudget(const TDesignCommand& o, const TDesignPlace& place, TDesignOpti
     SpendBudget(budget, *o.Channels, DesignInjectionCounter(place.Line, *place.Record, *o.Channels),
                 options);
     CheckTarget(o, options);
-    if (const std::string problem = BudgetProblem(*o.Electrodes, options, *o.Channels);
+    if (const std::string problem = BudgetProblem(LineSurvey(*o.Electrodes), options, *o.Channels);
         !problem.empty())
         throw TUsageError(MinutesText(o) + ": " + problem + "; give more time");
     err << "note: " << ShortestDecimal(float(*o.Minutes)) << " min give "
@@ -213,7 +213,7 @@ TDesignOptions DesignOptions(const TDesignCommand& o, const TDesignPlace& place,
         options.Target = *o.Target;
         CheckTarget(o, options);
     }
-    for (const std::string& note : BaseNotes(*o.Electrodes, options))
+    for (const std::string& note : BaseNotes(LineSurvey(*o.Electrodes), options))
         err << "warning: " << note << "\n";
     return options;
 }

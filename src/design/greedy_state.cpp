@@ -50,9 +50,9 @@ TGreedyState::TGreedyState(const TGreedyProblem& problem, const TGreedyOptions& 
     Potential.resize(count);
     for (size_t i = 0; i < count; ++i) {
         const TDesignQuadripole& q = problem.Candidates[i];
-        Rows[i] = PairRow(q, problem.Electrodes);
-        Current[i] = PairIndex(q.A, q.B, problem.Electrodes);
-        Potential[i] = PairIndex(q.M, q.N, problem.Electrodes);
+        Rows[i] = PairRow(q, problem.Survey);
+        Current[i] = PairIndex(q.A, q.B, problem.Survey.Electrodes());
+        Potential[i] = PairIndex(q.M, q.N, problem.Survey.Electrodes());
     }
     InSet.assign(count, 0);
     Denominator.resize(count);
@@ -67,8 +67,8 @@ void TGreedyState::AddBase(const std::vector<TDesignQuadripole>& base) {
     for (const TDesignQuadripole& q : base) {
         const TDesignQuadripole c = Canonical(q);
         inBase.insert({c.A, c.B, c.M, c.N});
-        SetRows.push_back(PairRow(q, Problem.Electrodes));
-        const int pair = PairIndex(q.A, q.B, Problem.Electrodes);
+        SetRows.push_back(PairRow(q, Problem.Survey));
+        const int pair = PairIndex(q.A, q.B, Problem.Survey.Electrodes());
         UseCurrentPair(pair);
         if (Load) Load->Add(pair, q);
     }

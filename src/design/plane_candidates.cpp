@@ -29,17 +29,20 @@ double TPlaneFactor::K() const {
     return 2 * std::numbers::pi / G;
 }
 
-TPlaneFactor PlaneFactor(const std::vector<TPlanePoint>& electrodes, const TDesignQuadripole& q) {
-    const double terms[] = {InverseDistance(electrodes[q.A], electrodes[q.M]),
-                            InverseDistance(electrodes[q.A], electrodes[q.N]),
-                            InverseDistance(electrodes[q.B], electrodes[q.M]),
-                            InverseDistance(electrodes[q.B], electrodes[q.N])};
+TPlaneFactor PlaneFactor(const std::array<TPlanePoint, 4>& abmn) {
+    const auto& [a, b, m, n] = abmn;
+    const double terms[] = {InverseDistance(a, m), InverseDistance(a, n), InverseDistance(b, m),
+                            InverseDistance(b, n)};
     TPlaneFactor factor;
     // Grouped so that exchanging the pairs (which exchanges AN and BM) or
     // mirroring the grid gives the very same value: equal gains then tie.
     factor.G = (terms[0] + terms[3]) - (terms[1] + terms[2]);
     factor.Zero = std::abs(factor.G) <= kSameFactor * *std::max_element(terms, terms + 4);
     return factor;
+}
+
+TPlaneFactor PlaneFactor(const std::vector<TPlanePoint>& electrodes, const TDesignQuadripole& q) {
+    return PlaneFactor({electrodes[q.A], electrodes[q.B], electrodes[q.M], electrodes[q.N]});
 }
 
 std::vector<TDesignQuadripole> PlaneCandidates(const std::vector<TPlanePoint>& electrodes,

@@ -2,6 +2,7 @@
 
 #include "design/quadripole_row.h"
 
+#include <array>
 #include <vector>
 
 // An electrode of a design on the surface, in units of the electrode spacing.
@@ -24,6 +25,7 @@ struct TPlaneFactor {
     bool Zero = false;
     double K() const; // 2 pi / G
 };
+TPlaneFactor PlaneFactor(const std::array<TPlanePoint, 4>& abmn);
 TPlaneFactor PlaneFactor(const std::vector<TPlanePoint>& electrodes, const TDesignQuadripole& q);
 
 // Every partition of every four electrodes into a current and a potential

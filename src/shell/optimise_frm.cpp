@@ -369,7 +369,7 @@ std::optional<TDesignOptions> TOptimiseFrm::Options(std::string& why, bool* tooS
         if (options.Target <= BaseCount(line->Electrodes, options))
             why = "the time given buys no more readings than the base";
         else
-            why = BudgetProblem(line->Electrodes, options, channels);
+            why = BudgetProblem(LineSurvey(line->Electrodes), options, channels);
         if (!why.empty()) {
             if (tooShort) *tooShort = true;
             return std::nullopt;
@@ -390,7 +390,7 @@ void TOptimiseFrm::OptimiseBtnClick() {
     resultLbl_->clear();
     statusLbl_->setText("Preparing the sensitivities of every candidate reading...");
     progressBar_->setRange(0, 0);
-    job_ = std::make_unique<TDesignJob>(runLine_->Electrodes, *options);
+    job_ = std::make_unique<TDesignJob>(LineSurvey(runLine_->Electrodes), *options);
     ShowRunning(true);
     poll_.start();
 }
