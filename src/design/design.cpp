@@ -89,8 +89,7 @@ bool Prepare(TPrepared& prepared, const TDesignSurvey& survey, double lambda, do
     p.Candidates = SurveyCandidates(survey, kmax);
     if (p.Candidates.empty())
         throw std::invalid_argument("No quadripole of " + Where(survey) +
-                                    " has a geometric factor within " + std::to_string(kmax) +
-                                    ".");
+                                    " has a geometric factor within " + std::to_string(kmax) + ".");
     std::vector<TPairRow> rows;
     rows.reserve(p.Candidates.size());
     for (const TDesignQuadripole& q : p.Candidates)
@@ -108,9 +107,9 @@ double QualityOf(const TPrepared& prepared, const std::vector<TDesignQuadripole>
     std::vector<TPairRow> rows;
     for (const TDesignQuadripole& q : set)
         rows.push_back(PairRow(q, p.Survey));
-    return Quality(
-        ResolutionDiagonal(NormalMatrix(prepared.Sensitivities, rows), prepared.Smoothing, p.Lambda),
-        p.Reference);
+    return Quality(ResolutionDiagonal(NormalMatrix(prepared.Sensitivities, rows),
+                                      prepared.Smoothing, p.Lambda),
+                   p.Reference);
 }
 
 // The greedy counts injections pair by pair; the whole set is counted once
@@ -131,8 +130,7 @@ void KeepWithinBudget(const TDesignOptions& options, int baseCount, TDesignResul
 
 } // namespace
 
-std::vector<TDesignQuadripole> BaseSet(const TDesignSurvey& survey,
-                                       const TDesignOptions& options) {
+std::vector<TDesignQuadripole> BaseSet(const TDesignSurvey& survey, const TDesignOptions& options) {
     return options.Base.empty() ? SurveyBase(survey) : options.Base;
 }
 

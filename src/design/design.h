@@ -18,8 +18,8 @@ struct TDesignOptions {
     // empty: dipole-dipole a = 1, n = 1..6 along the line, or along the
     // lines and then the columns of a grid
     std::vector<TDesignQuadripole> Base;
-    int Target = 0;                      // 0: twice the base
-    int MaxInjections = 0;               // distinct current pairs; 0: no limit
+    int Target = 0;        // 0: twice the base
+    int MaxInjections = 0; // distinct current pairs; 0: no limit
     bool RoleSwap = false;
     // Injections a multi-channel receiver may take for the whole design,
     // counted by Counter as the field time counts them; 0: no limit.
@@ -48,8 +48,7 @@ struct TDesignResult {
 // stands for a line of them.
 int BaseCount(const TDesignSurvey& survey, const TDesignOptions& options);
 int BaseCount(int electrodes, const TDesignOptions& options);
-std::vector<TDesignQuadripole> BaseSet(const TDesignSurvey& survey,
-                                       const TDesignOptions& options);
+std::vector<TDesignQuadripole> BaseSet(const TDesignSurvey& survey, const TDesignOptions& options);
 std::vector<TDesignQuadripole> BaseSet(int electrodes, const TDesignOptions& options);
 
 // Distinct current pairs of a set: a receiver injects at least once on each.

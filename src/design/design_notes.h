@@ -14,8 +14,7 @@
 std::vector<std::string> BaseNotes(const TDesignSurvey& survey, const TDesignOptions& options);
 
 // Before the run: empty, or why an injection budget leaves nothing to add.
-std::string BudgetProblem(const TDesignSurvey& survey, const TDesignOptions& options,
-                          int channels);
+std::string BudgetProblem(const TDesignSurvey& survey, const TDesignOptions& options, int channels);
 
 // After the run: empty, or how far the design fell short of its target and
 // which limit stopped it.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 #include <set>
+#include <stdexcept>
 #include <tuple>
 #include <utility>
 
@@ -21,12 +22,12 @@ constexpr size_t kShortList = 64;
 // Columns of A^-1 S^T handled at once after an addition.
 constexpr long kBlock = 32;
 
-double Combine(const TPairRow& row, const Eigen::VectorXd& x) {
+template <typename Row> double Combine(const Row& row, const Eigen::VectorXd& x) {
     return x[row.Pairs[0]] - x[row.Pairs[1]] - x[row.Pairs[2]] + x[row.Pairs[3]];
 }
 
 // K^2 c^T q c, q symmetric and known by its lower triangle
-double Form(const TPairRow& row, const Eigen::MatrixXd& q) {
+template <typename Row> double Form(const Row& row, const Eigen::MatrixXd& q) {
     double sum = 0;
     for (int s = 0; s < 4; ++s)
         for (int t = 0; t < 4; ++t)
@@ -44,19 +45,23 @@ TGreedyState::TGreedyState(const TGreedyProblem& problem, const TGreedyOptions& 
     const Eigen::SparseMatrix<double>& c = *problem.Smoothing;
     WeightedSmoothing = 0.5 * (Eigen::SparseMatrix<double>(w.asDiagonal() * c) +
                                Eigen::SparseMatrix<double>(c * w.asDiagonal()));
+    if (S.rows() > std::numeric_limits<uint16_t>::max() + 1L)
+        throw std::invalid_argument("A design takes at most 362 electrodes.");
     const size_t count = problem.Candidates.size();
     Rows.resize(count);
     Current.resize(count);
     Potential.resize(count);
     for (size_t i = 0; i < count; ++i) {
         const TDesignQuadripole& q = problem.Candidates[i];
-        Rows[i] = PairRow(q, problem.Survey);
+        const TPairRow row = PairRow(q, problem.Survey);
+        Rows[i] = {{static_cast<uint16_t>(row.Pairs[0]), static_cast<uint16_t>(row.Pairs[1]),
+                    static_cast<uint16_t>(row.Pairs[2]), static_cast<uint16_t>(row.Pairs[3])},
+                   row.K};
         Current[i] = PairIndex(q.A, q.B, problem.Survey.Electrodes());
         Potential[i] = PairIndex(q.M, q.N, problem.Survey.Electrodes());
     }
     InSet.assign(count, 0);
-    Denominator.resize(count);
-    Numerator.resize(count);
+    Forms.resize(count);
     Used.assign(S.rows(), 0);
     if (options.InjectionBudget > 0 && options.Counter)
         Load.emplace(*options.Counter, options.InjectionBudget, static_cast<int>(S.rows()), count);
@@ -181,12 +186,12 @@ void TGreedyState::Add(int candidate, bool swapped) {
         Load->Add(pair, swapped ? RolesSwapped(q) : q);
     }
     UseCurrentPair(pair);
-    SetRows.push_back(Rows[candidate]);
+    const TCandidateRow& row = Rows[candidate];
+    SetRows.push_back({{row.Pairs[0], row.Pairs[1], row.Pairs[2], row.Pairs[3]}, row.K});
     if (++SinceRebuild >= Options.RefreshEvery) {
         Rebuild();
         return;
     }
-    const TPairRow& row = Rows[candidate];
     Eigen::VectorXd u = Eigen::VectorXd::Zero(Z.rows());
     for (int t = 0; t < 4; ++t)
         u += row.K * kPairSigns[t] * Z.col(row.Pairs[t]);
@@ -211,8 +216,8 @@ void TGreedyState::Add(int candidate, bool swapped) {
     UpdateGains([&](long c) {
         const double k2 = Rows[c].K * Rows[c].K;
         const double cv = Combine(Rows[c], v), cs = Combine(Rows[c], s);
-        Denominator[c] -= d * k2 * cv * cv;
-        Numerator[c] += k2 * cv * (d * d * alpha * cv - 2 * d * cs);
+        Forms[c].Denominator -= d * k2 * cv * cv;
+        Forms[c].Numerator += k2 * cv * (d * d * alpha * cv - 2 * d * cs);
     });
 }
 
@@ -257,19 +262,19 @@ void TGreedyState::Rebuild() {
         auto columns = Z.middleCols(begin, end - begin);
         factor.matrixL().solveInPlace(columns);
     });
-    FillForms(Denominator, ParallelLowerProduct(Z, Z));
+    FillForms(&TForms::Denominator, ParallelLowerProduct(Z, Z));
     ParallelRanges(Z.cols(), [&](int, long begin, long end) {
         auto columns = Z.middleCols(begin, end - begin);
         factor.matrixU().solveInPlace(columns);
     });
     const Eigen::MatrixXd weighted = WeightedSmoothing * Z; // once, not once per block
-    FillForms(Numerator, ParallelLowerProduct(Z, weighted));
+    FillForms(&TForms::Numerator, ParallelLowerProduct(Z, weighted));
     UpdateGains([](long) {});
 }
 
-void TGreedyState::FillForms(std::vector<double>& forms, const Eigen::MatrixXd& q) const {
+void TGreedyState::FillForms(double TForms::*form, const Eigen::MatrixXd& q) {
     ParallelRanges(static_cast<long>(Rows.size()), [&](int, long begin, long end) {
         for (long c = begin; c < end; ++c)
-            forms[c] = Form(Rows[c], q);
+            Forms[c].*form = Form(Rows[c], q);
     });
 }

@@ -3,6 +3,7 @@
 #include "design/greedy.h"
 #include "design/injection_load.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -15,6 +16,18 @@
 // a Sherman-Morrison term, so both quadratic forms change by rank-one terms:
 // a candidate costs eight look-ups per step instead of a pass over the cells.
 class TGreedyState {
+    // Every addition streams through all the candidates: their rows are
+    // packed (a pair index fits 16 bits on the largest survey) and their two
+    // forms lie side by side.
+    struct TCandidateRow {
+        std::array<uint16_t, 4> Pairs;
+        double K;
+    };
+    struct TForms {
+        double Denominator; // K^2 c^T S Z c = g.z
+        double Numerator;   // K^2 c^T Z^T Wc Z c
+    };
+
 public:
     TGreedyState(const TGreedyProblem& problem, const TGreedyOptions& options);
 
@@ -30,7 +43,8 @@ public:
 
     // F of a candidate for the current set.
     double GainOf(long candidate) const {
-        return Problem.Lambda * Numerator[candidate] / (1 + Denominator[candidate]);
+        const TForms& f = Forms[candidate];
+        return Problem.Lambda * f.Numerator / (1 + f.Denominator);
     }
     // A^-1 S^T of the current set.
     const Eigen::MatrixXd& InverseTimesRows() const { return Z; }
@@ -55,16 +69,16 @@ private:
     // Gains from the quadratic forms after update(c) on each candidate c,
     // and the largest allowed one.
     template <typename Update> void UpdateGains(const Update& update);
-    void FillForms(std::vector<double>& forms, const Eigen::MatrixXd& q) const;
+    void FillForms(double TForms::*form, const Eigen::MatrixXd& q);
 
     const TGreedyProblem& Problem;
     const Eigen::MatrixXd& S;
     const TGreedyOptions& Options;
     Eigen::SparseMatrix<double> WeightedSmoothing;
-    std::vector<TPairRow> Rows;
+    std::vector<TCandidateRow> Rows;
     std::vector<int> Current, Potential;
     std::vector<uint8_t> InSet, Used;
-    std::vector<double> Denominator, Numerator; // K^2 c^T S Z c = g.z, K^2 c^T Z^T Wc Z c
+    std::vector<TForms> Forms;
     std::vector<TPairRow> SetRows;
     std::optional<TInjectionLoad> Load;
     Eigen::MatrixXd Z;

@@ -12,8 +12,7 @@ constexpr int kDipoleDipoleLevels = 6;
 // Dipole-dipole along a row of electrodes, numbered as in the survey.
 void AlongRow(const std::vector<int>& row, int maxN, int spacing,
               std::vector<TDesignQuadripole>& out) {
-    for (const TDesignQuadripole& q :
-         DipoleDipole(static_cast<int>(row.size()), maxN, spacing))
+    for (const TDesignQuadripole& q : DipoleDipole(static_cast<int>(row.size()), maxN, spacing))
         out.push_back({row[q.A], row[q.B], row[q.M], row[q.N]});
 }
 
@@ -71,8 +70,8 @@ std::vector<TDesignQuadripole> SurveyBase(const TDesignSurvey& survey) {
     return GridDipoleDipole(survey, kDipoleDipoleLevels);
 }
 
-std::vector<TDesignQuadripole> SurveyDipoleDipoleOfCount(const TDesignSurvey& survey,
-                                                         size_t count, double kmax) {
+std::vector<TDesignQuadripole> SurveyDipoleDipoleOfCount(const TDesignSurvey& survey, size_t count,
+                                                         double kmax) {
     if (!survey.IsGrid()) return DipoleDipoleOfCount(survey.Electrodes(), count);
     std::vector<TDesignQuadripole> out;
     const int longest = std::max(survey.PerLine, survey.Lines);

@@ -24,5 +24,5 @@ std::vector<TDesignQuadripole> SurveyBase(const TDesignSurvey& survey);
 // What a design is weighed against: dipole-dipole n = 1..6 of spacing 1, 2,
 // ... in turn, on a grid each spacing along the lines, the columns, then
 // between lines; cut at count.
-std::vector<TDesignQuadripole> SurveyDipoleDipoleOfCount(const TDesignSurvey& survey,
-                                                         size_t count, double kmax);
+std::vector<TDesignQuadripole> SurveyDipoleDipoleOfCount(const TDesignSurvey& survey, size_t count,
+                                                         double kmax);

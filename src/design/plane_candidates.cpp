@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <tuple>
 
 namespace {
 
@@ -12,7 +11,18 @@ namespace {
 constexpr double kSameFactor = 1e-12;
 
 double InverseDistance(const TPlanePoint& a, const TPlanePoint& b) {
-    return 1.0 / std::hypot(a.X - b.X, a.Y - b.Y);
+    const double dx = a.X - b.X, dy = a.Y - b.Y;
+    return 1.0 / std::sqrt(dx * dx + dy * dy);
+}
+
+// From the inverse distances AM, AN, BM, BN.
+TPlaneFactor FactorOf(const std::array<double, 4>& terms) {
+    TPlaneFactor factor;
+    // Grouped so that exchanging the pairs (which exchanges AN and BM) or
+    // mirroring the grid gives the very same value: equal gains then tie.
+    factor.G = (terms[0] + terms[3]) - (terms[1] + terms[2]);
+    factor.Zero = std::abs(factor.G) <= kSameFactor * *std::ranges::max_element(terms);
+    return factor;
 }
 
 } // namespace
@@ -31,14 +41,8 @@ double TPlaneFactor::K() const {
 
 TPlaneFactor PlaneFactor(const std::array<TPlanePoint, 4>& abmn) {
     const auto& [a, b, m, n] = abmn;
-    const double terms[] = {InverseDistance(a, m), InverseDistance(a, n), InverseDistance(b, m),
-                            InverseDistance(b, n)};
-    TPlaneFactor factor;
-    // Grouped so that exchanging the pairs (which exchanges AN and BM) or
-    // mirroring the grid gives the very same value: equal gains then tie.
-    factor.G = (terms[0] + terms[3]) - (terms[1] + terms[2]);
-    factor.Zero = std::abs(factor.G) <= kSameFactor * *std::max_element(terms, terms + 4);
-    return factor;
+    return FactorOf({InverseDistance(a, m), InverseDistance(a, n), InverseDistance(b, m),
+                     InverseDistance(b, n)});
 }
 
 TPlaneFactor PlaneFactor(const std::vector<TPlanePoint>& electrodes, const TDesignQuadripole& q) {
@@ -47,22 +51,25 @@ TPlaneFactor PlaneFactor(const std::vector<TPlanePoint>& electrodes, const TDesi
 
 std::vector<TDesignQuadripole> PlaneCandidates(const std::vector<TPlanePoint>& electrodes,
                                                double kmax) {
+    const int count = static_cast<int>(electrodes.size());
+    std::vector<double> inverse(static_cast<size_t>(count) * count);
+    for (int i = 0; i < count; ++i)
+        for (int j = 0; j < count; ++j)
+            inverse[static_cast<size_t>(i) * count + j] =
+                i == j ? 0 : InverseDistance(electrodes[i], electrodes[j]);
+    const auto at = [&](int i, int j) { return inverse[static_cast<size_t>(i) * count + j]; };
     std::vector<TDesignQuadripole> out;
     const double limit = kmax * (1 + kSameFactor);
-    const int count = static_cast<int>(electrodes.size());
-    for (int e1 = 0; e1 < count; ++e1)
-        for (int e2 = e1 + 1; e2 < count; ++e2)
-            for (int e3 = e2 + 1; e3 < count; ++e3)
-                for (int e4 = e3 + 1; e4 < count; ++e4) {
-                    const TDesignQuadripole partitions[3] = {
-                        {e1, e2, e3, e4}, {e1, e3, e2, e4}, {e1, e4, e2, e3}};
-                    for (const TDesignQuadripole& q : partitions) {
-                        const TPlaneFactor factor = PlaneFactor(electrodes, q);
-                        if (!factor.Zero && std::abs(factor.K()) <= limit) out.push_back(q);
-                    }
+    // A is the lowest of the four, so this runs in (A, B, M, N) order.
+    for (int a = 0; a < count; ++a)
+        for (int b = a + 1; b < count; ++b)
+            for (int m = a + 1; m < count; ++m) {
+                if (m == b) continue;
+                for (int n = m + 1; n < count; ++n) {
+                    if (n == b) continue;
+                    const TPlaneFactor factor = FactorOf({at(a, m), at(a, n), at(b, m), at(b, n)});
+                    if (!factor.Zero && std::abs(factor.K()) <= limit) out.push_back({a, b, m, n});
                 }
-    std::sort(out.begin(), out.end(), [](const TDesignQuadripole& l, const TDesignQuadripole& r) {
-        return std::tie(l.A, l.B, l.M, l.N) < std::tie(r.A, r.B, r.M, r.N);
-    });
+            }
     return out;
 }

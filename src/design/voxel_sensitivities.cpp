@@ -45,10 +45,9 @@ TPlacement Representative(const TPlacement& p, bool square) {
     return best;
 }
 
-// The pairs whose P lies at (Dx, Dy) electrodes from C: their placements
+// The pairs whose P lies at one displacement from C: their placements
 // run over the voxel offsets from each C in turn.
 struct TDisplacement {
-    int Dx = 0, Dy = 0;
     int LowX = 0, LowY = 0; // least voxel offset in half spacings
     int Width = 0, Height = 0;
     std::vector<int> Slots; // [layer][vy][vx] -> distinct placement
@@ -87,8 +86,6 @@ private:
     void Add(int dx, int dy) {
         const int n = Grid.Electrodes;
         TDisplacement d;
-        d.Dx = dx;
-        d.Dy = dy;
         const int cxFirst = std::max(0, -dx), cxLast = n - 1 - std::max(0, dx);
         const int cyLast = Grid.Lines - 1 - dy;
         d.LowX = -2 * cxLast;
@@ -99,7 +96,8 @@ private:
         for (int layer = 0; layer < Grid.Layers; ++layer)
             for (int vy = d.LowY; vy < d.LowY + d.Height; ++vy)
                 for (int vx = d.LowX; vx < d.LowX + d.Width; ++vx)
-                    d.Slots.push_back(Slot(Representative({2 * dx, 2 * dy, vx, vy, layer}, Square)));
+                    d.Slots.push_back(
+                        Slot(Representative({2 * dx, 2 * dy, vx, vy, layer}, Square)));
         ByDisplacement[Place(dx, dy)] = static_cast<int>(Displacements.size());
         Displacements.push_back(std::move(d));
     }
@@ -157,8 +155,8 @@ Eigen::MatrixXd VoxelPolePoleSensitivities(const TVoxelGrid& grid) {
             for (const TPairPlace& pair : pairs) {
                 const TDisplacement& d = *pair.Table;
                 const int vx = ix - 2 * pair.Cx - d.LowX, vy = iy - 2 * pair.Cy - d.LowY;
-                *entry++ = values[d.Slots[(static_cast<size_t>(layer) * d.Height + vy) * d.Width +
-                                          vx]];
+                *entry++ =
+                    values[d.Slots[(static_cast<size_t>(layer) * d.Height + vy) * d.Width + vx]];
             }
         }
     });

@@ -29,7 +29,6 @@ INSTANTIATE_TEST_SUITE_P(Lines, DesignReference,
                                          TReference{32, 0.7263, 0.5351},
                                          TReference{48, 0.6656, 0.4426}));
 
-
 struct TGridReference {
     int Lines, PerLine;
     int Base;
