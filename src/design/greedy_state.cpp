@@ -36,6 +36,14 @@ template <typename Row> double Form(const Row& row, const Eigen::MatrixXd& q) {
     return row.K * row.K * sum;
 }
 
+// A thread's largest allowed gain and the allowed candidates within the tie
+// margin of it, in order of index.
+struct TThreadTop {
+    double Gain = -std::numeric_limits<double>::infinity();
+    long Index = -1;
+    std::vector<std::pair<double, long>> Near;
+};
+
 } // namespace
 
 TGreedyState::TGreedyState(const TGreedyProblem& problem, const TGreedyOptions& options)
@@ -88,12 +96,11 @@ int TGreedyState::Best(bool& swapped) {
     if (Load) return BestWithinBudget(swapped);
     if (TopIndex < 0) return -1;
     const double tied = Top - std::abs(Top) * kTie;
-    for (long i = 0; i <= TopIndex; ++i)
-        if (GainOf(i) >= tied && Allowed(i)) {
-            swapped = SwapsRoles(i);
-            return static_cast<int>(i);
-        }
-    return -1;
+    long best = TopIndex;
+    for (const auto& [gain, at] : NearTop)
+        if (gain >= tied && at < best) best = at;
+    swapped = SwapsRoles(best);
+    return static_cast<int>(best);
 }
 
 // Near the budget many of the largest gains belong to candidates whose cost
@@ -160,22 +167,36 @@ TGreedyLimit TGreedyState::Limit() const {
     return TGreedyLimit::InjectionBudget;
 }
 
+// Each thread keeps, besides its largest gain, the allowed candidates near
+// it: those within the tie margin of the thread's largest are a superset of
+// those within the margin of the largest of all, so Best finds the lowest
+// index among near ties without another pass over the candidates.
 template <typename Update> void TGreedyState::UpdateGains(const Update& update) {
     constexpr double none = -std::numeric_limits<double>::infinity();
-    std::vector<std::pair<double, long>> best(DesignThreads(), {none, -1L});
+    std::vector<TThreadTop> tops(DesignThreads());
     ParallelRanges(static_cast<long>(Rows.size()), [&](int t, long begin, long end) {
-        std::pair<double, long> top = {none, -1L};
+        TThreadTop& top = tops[t];
+        double margin = none;
         for (long c = begin; c < end; ++c) {
             update(c);
             const double gain = GainOf(c);
-            if (gain > top.first && MayBeAllowed(c)) top = {gain, c};
+            if (!(gain >= margin) || !MayBeAllowed(c)) continue;
+            if (gain > top.Gain) {
+                top.Gain = gain;
+                top.Index = c;
+                margin = gain - std::abs(gain) * kTie;
+                std::erase_if(top.Near, [&](const auto& near) { return near.first < margin; });
+            }
+            top.Near.emplace_back(gain, c);
         }
-        best[t] = top;
     });
     Top = none;
     TopIndex = -1;
-    for (const auto& [gain, at] : best)
-        if (gain > Top) std::tie(Top, TopIndex) = std::tie(gain, at);
+    NearTop.clear();
+    for (const TThreadTop& top : tops) {
+        if (top.Gain > Top) std::tie(Top, TopIndex) = std::tie(top.Gain, top.Index);
+        NearTop.insert(NearTop.end(), top.Near.begin(), top.Near.end());
+    }
 }
 
 void TGreedyState::Add(int candidate, bool swapped) {

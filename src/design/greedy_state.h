@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // Every candidate's row is K c^T S for a sparse c over pole pairs, so with
@@ -84,6 +85,7 @@ private:
     Eigen::MatrixXd Z;
     double Top = 0;
     long TopIndex = -1;
+    std::vector<std::pair<double, long>> NearTop; // allowed, gain and index
     int InjectionCount = 0;
     int SinceRebuild = 0;
 };

@@ -10,22 +10,19 @@ namespace {
 // only by rounding are equal, and the default limit is such a value.
 constexpr double kSameFactor = 1e-12;
 
+} // namespace
+
 double InverseDistance(const TPlanePoint& a, const TPlanePoint& b) {
     const double dx = a.X - b.X, dy = a.Y - b.Y;
     return 1.0 / std::sqrt(dx * dx + dy * dy);
 }
 
-// From the inverse distances AM, AN, BM, BN.
-TPlaneFactor FactorOf(const std::array<double, 4>& terms) {
+TPlaneFactor PlaneFactorOf(const std::array<double, 4>& terms) {
     TPlaneFactor factor;
-    // Grouped so that exchanging the pairs (which exchanges AN and BM) or
-    // mirroring the grid gives the very same value: equal gains then tie.
-    factor.G = (terms[0] + terms[3]) - (terms[1] + terms[2]);
+    factor.G = PlaneG(terms[0], terms[1], terms[2], terms[3]);
     factor.Zero = std::abs(factor.G) <= kSameFactor * *std::ranges::max_element(terms);
     return factor;
 }
-
-} // namespace
 
 std::vector<TPlanePoint> GridElectrodes(int lines, int perLine, double lineSpacing) {
     std::vector<TPlanePoint> electrodes;
@@ -41,8 +38,8 @@ double TPlaneFactor::K() const {
 
 TPlaneFactor PlaneFactor(const std::array<TPlanePoint, 4>& abmn) {
     const auto& [a, b, m, n] = abmn;
-    return FactorOf({InverseDistance(a, m), InverseDistance(a, n), InverseDistance(b, m),
-                     InverseDistance(b, n)});
+    return PlaneFactorOf({InverseDistance(a, m), InverseDistance(a, n), InverseDistance(b, m),
+                          InverseDistance(b, n)});
 }
 
 TPlaneFactor PlaneFactor(const std::vector<TPlanePoint>& electrodes, const TDesignQuadripole& q) {
@@ -67,7 +64,8 @@ std::vector<TDesignQuadripole> PlaneCandidates(const std::vector<TPlanePoint>& e
                 if (m == b) continue;
                 for (int n = m + 1; n < count; ++n) {
                     if (n == b) continue;
-                    const TPlaneFactor factor = FactorOf({at(a, m), at(a, n), at(b, m), at(b, n)});
+                    const TPlaneFactor factor =
+                        PlaneFactorOf({at(a, m), at(a, n), at(b, m), at(b, n)});
                     if (!factor.Zero && std::abs(factor.K()) <= limit) out.push_back({a, b, m, n});
                 }
             }

@@ -4,9 +4,15 @@
 #include "design/sensitivity.h"
 
 #include <algorithm>
+#include <cmath>
 
 TPlanePoint TDesignSurvey::Position(int e) const {
     return {double(e % PerLine), e / PerLine * LineSpacing};
+}
+
+double TDesignSurvey::InverseDistance(int a, int b) const {
+    if (!IsGrid()) return 1.0 / std::abs(a - b);
+    return ::InverseDistance(Position(a), Position(b));
 }
 
 TDesignSurvey LineSurvey(int electrodes) {
@@ -18,14 +24,12 @@ TDesignSurvey GridSurvey(int lines, int perLine, double lineSpacing) {
 }
 
 double SurveyFactor(const TDesignSurvey& survey, const TDesignQuadripole& q) {
-    if (!survey.IsGrid()) return GeometricFactor(q);
-    return PlaneFactor({survey.Position(q.A), survey.Position(q.B), survey.Position(q.M),
-                        survey.Position(q.N)})
-        .K();
+    const auto inverse = [&](int a, int b) { return survey.InverseDistance(a, b); };
+    return survey.Factor(inverse(q.A, q.M), inverse(q.A, q.N), inverse(q.B, q.M),
+                         inverse(q.B, q.N));
 }
 
 TPairRow PairRow(const TDesignQuadripole& q, const TDesignSurvey& survey) {
-    if (!survey.IsGrid()) return PairRow(q, survey.Electrodes());
     const int n = survey.Electrodes();
     const auto pair = [n](int a, int b) { return PairIndex(std::min(a, b), std::max(a, b), n); };
     return {{pair(q.A, q.M), pair(q.A, q.N), pair(q.B, q.M), pair(q.B, q.N)},

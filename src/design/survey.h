@@ -3,6 +3,7 @@
 #include "design/plane_candidates.h"
 #include "design/quadripole_row.h"
 
+#include <cmath>
 #include <vector>
 
 // Where the electrodes of a design stand, in units of the electrode spacing:
@@ -17,14 +18,22 @@ struct TDesignSurvey {
     int Electrodes() const { return Lines * PerLine; }
     bool IsGrid() const { return Lines > 1; }
     TPlanePoint Position(int e) const;
+
+    // 1 / the distance between electrodes a and b.
+    double InverseDistance(int a, int b) const;
+    // K = 2 pi / G from the inverse distances AM, AN, BM, BN, summed as the
+    // survey sums them: the line as the line design always has, a grid so
+    // that the reading with its pairs exchanged gets the very same bits.
+    double Factor(double am, double an, double bm, double bn) const {
+        if (!IsGrid()) return 2 * M_PI / (am - an - bm + bn);
+        return 2 * M_PI / PlaneG(am, an, bm, bn);
+    }
 };
 
 TDesignSurvey LineSurvey(int electrodes);
 TDesignSurvey GridSurvey(int lines, int perLine, double lineSpacing = 1);
 
-// K = 2 pi / G with the survey's distances. A line keeps the factor of the
-// line design to the bit; a grid's is the same for the reading with its
-// pairs exchanged.
+// K of a reading of the survey.
 double SurveyFactor(const TDesignSurvey& survey, const TDesignQuadripole& q);
 TPairRow PairRow(const TDesignQuadripole& q, const TDesignSurvey& survey);
 
