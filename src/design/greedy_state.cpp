@@ -26,6 +26,14 @@ template <typename Row> double Combine(const Row& row, const Eigen::VectorXd& x)
     return x[row.Pairs[0]] - x[row.Pairs[1]] - x[row.Pairs[2]] + x[row.Pairs[3]];
 }
 
+// c^T v and c^T s at once, from v and s interleaved.
+template <typename Row>
+std::array<double, 2> CombinePair(const Row& row, const std::vector<std::array<double, 2>>& vs) {
+    const std::array<double, 2>&am = vs[row.Pairs[0]], &an = vs[row.Pairs[1]],
+                             &bm = vs[row.Pairs[2]], &bn = vs[row.Pairs[3]];
+    return {am[0] - an[0] - bm[0] + bn[0], am[1] - an[1] - bm[1] + bn[1]};
+}
+
 // K^2 c^T q c, q symmetric and known by its lower triangle
 template <typename Row> double Form(const Row& row, const Eigen::MatrixXd& q) {
     double sum = 0;
@@ -56,20 +64,21 @@ TGreedyState::TGreedyState(const TGreedyProblem& problem, const TGreedyOptions& 
     if (S.rows() > std::numeric_limits<uint16_t>::max() + 1L)
         throw std::invalid_argument("A design takes at most 362 electrodes.");
     const size_t count = problem.Candidates.size();
-    Rows.resize(count);
+    Entries.resize(count);
     Current.resize(count);
     Potential.resize(count);
     for (size_t i = 0; i < count; ++i) {
         const TDesignQuadripole& q = problem.Candidates[i];
         const TPairRow row = PairRow(q, problem.Survey);
-        Rows[i] = {{static_cast<uint16_t>(row.Pairs[0]), static_cast<uint16_t>(row.Pairs[1]),
-                    static_cast<uint16_t>(row.Pairs[2]), static_cast<uint16_t>(row.Pairs[3])},
-                   row.K};
+        Entries[i] = {{static_cast<uint16_t>(row.Pairs[0]), static_cast<uint16_t>(row.Pairs[1]),
+                       static_cast<uint16_t>(row.Pairs[2]), static_cast<uint16_t>(row.Pairs[3])},
+                      row.K,
+                      0,
+                      0};
         Current[i] = PairIndex(q.A, q.B, problem.Survey.Electrodes());
         Potential[i] = PairIndex(q.M, q.N, problem.Survey.Electrodes());
     }
     InSet.assign(count, 0);
-    Forms.resize(count);
     Used.assign(S.rows(), 0);
     if (options.InjectionBudget > 0 && options.Counter)
         Load.emplace(*options.Counter, options.InjectionBudget, static_cast<int>(S.rows()), count);
@@ -138,7 +147,7 @@ std::vector<long> TGreedyState::LargestGains(size_t count) const {
         return GainOf(a) > GainOf(b) || (GainOf(a) == GainOf(b) && a < b);
     };
     std::vector<std::vector<long>> lists(DesignThreads());
-    ParallelRanges(static_cast<long>(Rows.size()), [&](int t, long begin, long end) {
+    ParallelRanges(static_cast<long>(Entries.size()), [&](int t, long begin, long end) {
         std::vector<long>& heap = lists[t]; // its worst on top
         for (long c = begin; c < end; ++c) {
             const bool full = heap.size() == count;
@@ -174,7 +183,7 @@ TGreedyLimit TGreedyState::Limit() const {
 template <typename Update> void TGreedyState::UpdateGains(const Update& update) {
     constexpr double none = -std::numeric_limits<double>::infinity();
     std::vector<TThreadTop> tops(DesignThreads());
-    ParallelRanges(static_cast<long>(Rows.size()), [&](int t, long begin, long end) {
+    ParallelRanges(static_cast<long>(Entries.size()), [&](int t, long begin, long end) {
         TThreadTop& top = tops[t];
         double margin = none;
         for (long c = begin; c < end; ++c) {
@@ -207,7 +216,7 @@ void TGreedyState::Add(int candidate, bool swapped) {
         Load->Add(pair, swapped ? RolesSwapped(q) : q);
     }
     UseCurrentPair(pair);
-    const TCandidateRow& row = Rows[candidate];
+    const TCandidate& row = Entries[candidate];
     SetRows.push_back({{row.Pairs[0], row.Pairs[1], row.Pairs[2], row.Pairs[3]}, row.K});
     if (++SinceRebuild >= Options.RefreshEvery) {
         Rebuild();
@@ -234,11 +243,16 @@ void TGreedyState::Add(int candidate, bool swapped) {
             block.noalias() -= (d * u) * v.segment(c, width).transpose();
         }
     });
+    // v and s side by side: a candidate's four look-ups then touch four
+    // cache lines, not eight.
+    std::vector<std::array<double, 2>> vs(v.size());
+    for (long p = 0; p < v.size(); ++p)
+        vs[p] = {v[p], s[p]};
     UpdateGains([&](long c) {
-        const double k2 = Rows[c].K * Rows[c].K;
-        const double cv = Combine(Rows[c], v), cs = Combine(Rows[c], s);
-        Forms[c].Denominator -= d * k2 * cv * cv;
-        Forms[c].Numerator += k2 * cv * (d * d * alpha * cv - 2 * d * cs);
+        const double k2 = Entries[c].K * Entries[c].K;
+        const auto [cv, cs] = CombinePair(Entries[c], vs);
+        Entries[c].Denominator -= d * k2 * cv * cv;
+        Entries[c].Numerator += k2 * cv * (d * d * alpha * cv - 2 * d * cs);
     });
 }
 
@@ -283,19 +297,19 @@ void TGreedyState::Rebuild() {
         auto columns = Z.middleCols(begin, end - begin);
         factor.matrixL().solveInPlace(columns);
     });
-    FillForms(&TForms::Denominator, ParallelLowerProduct(Z, Z));
+    FillForms(&TCandidate::Denominator, ParallelLowerProduct(Z, Z));
     ParallelRanges(Z.cols(), [&](int, long begin, long end) {
         auto columns = Z.middleCols(begin, end - begin);
         factor.matrixU().solveInPlace(columns);
     });
     const Eigen::MatrixXd weighted = WeightedSmoothing * Z; // once, not once per block
-    FillForms(&TForms::Numerator, ParallelLowerProduct(Z, weighted));
+    FillForms(&TCandidate::Numerator, ParallelLowerProduct(Z, weighted));
     UpdateGains([](long) {});
 }
 
-void TGreedyState::FillForms(double TForms::*form, const Eigen::MatrixXd& q) {
-    ParallelRanges(static_cast<long>(Rows.size()), [&](int, long begin, long end) {
+void TGreedyState::FillForms(double TCandidate::*form, const Eigen::MatrixXd& q) {
+    ParallelRanges(static_cast<long>(Entries.size()), [&](int, long begin, long end) {
         for (long c = begin; c < end; ++c)
-            Forms[c].*form = Form(Rows[c], q);
+            Entries[c].*form = Form(Entries[c], q);
     });
 }

@@ -17,14 +17,12 @@
 // a Sherman-Morrison term, so both quadratic forms change by rank-one terms:
 // a candidate costs eight look-ups per step instead of a pass over the cells.
 class TGreedyState {
-    // Every addition streams through all the candidates: their rows are
-    // packed (a pair index fits 16 bits on the largest survey) and their two
-    // forms lie side by side.
-    struct TCandidateRow {
+    // Every addition streams through all the candidates: each one's row and
+    // forms lie together, the row packed (a pair index fits 16 bits on the
+    // largest survey).
+    struct TCandidate {
         std::array<uint16_t, 4> Pairs;
         double K;
-    };
-    struct TForms {
         double Denominator; // K^2 c^T S Z c = g.z
         double Numerator;   // K^2 c^T Z^T Wc Z c
     };
@@ -44,7 +42,7 @@ public:
 
     // F of a candidate for the current set.
     double GainOf(long candidate) const {
-        const TForms& f = Forms[candidate];
+        const TCandidate& f = Entries[candidate];
         return Problem.Lambda * f.Numerator / (1 + f.Denominator);
     }
     // A^-1 S^T of the current set.
@@ -70,16 +68,15 @@ private:
     // Gains from the quadratic forms after update(c) on each candidate c,
     // and the largest allowed one.
     template <typename Update> void UpdateGains(const Update& update);
-    void FillForms(double TForms::*form, const Eigen::MatrixXd& q);
+    void FillForms(double TCandidate::*form, const Eigen::MatrixXd& q);
 
     const TGreedyProblem& Problem;
     const Eigen::MatrixXd& S;
     const TGreedyOptions& Options;
     Eigen::SparseMatrix<double> WeightedSmoothing;
-    std::vector<TCandidateRow> Rows;
+    std::vector<TCandidate> Entries;
     std::vector<int> Current, Potential;
     std::vector<uint8_t> InSet, Used;
-    std::vector<TForms> Forms;
     std::vector<TPairRow> SetRows;
     std::optional<TInjectionLoad> Load;
     Eigen::MatrixXd Z;
