@@ -32,12 +32,8 @@ std::string Where(const TDesignSurvey& survey) {
 }
 
 void CheckSurvey(const TDesignSurvey& survey, const std::vector<TDesignQuadripole>& set) {
-    if (survey.IsGrid()) {
-        MakeVoxelGrid(survey.Lines, survey.PerLine, survey.LineSpacing); // throws what is wrong
-    } else if (survey.Electrodes() < 4) {
-        throw std::invalid_argument("A design needs at least 4 electrodes, not " +
-                                    std::to_string(survey.Electrodes()) + ".");
-    }
+    if (const std::string problem = SurveyProblem(survey); !problem.empty())
+        throw std::invalid_argument(problem + ".");
     for (const TDesignQuadripole& q : set) {
         const int e[4] = {q.A, q.B, q.M, q.N};
         const std::string text = std::to_string(q.A) + " " + std::to_string(q.B) + " " +

@@ -1,5 +1,6 @@
 #include "design/survey.h"
 
+#include "common/numbers.h"
 #include "design/candidates.h"
 #include "design/sensitivity.h"
 
@@ -13,6 +14,22 @@ TPlanePoint TDesignSurvey::Position(int e) const {
 double TDesignSurvey::InverseDistance(int a, int b) const {
     if (!IsGrid()) return 1.0 / std::abs(a - b);
     return ::InverseDistance(Position(a), Position(b));
+}
+
+std::string SurveyProblem(const TDesignSurvey& survey) {
+    if (!survey.IsGrid()) {
+        if (survey.Electrodes() >= 4) return {};
+        return "A design needs at least 4 electrodes, not " + std::to_string(survey.Electrodes());
+    }
+    if (survey.PerLine < 2)
+        return "A grid design needs at least 2 electrodes a line, not " +
+               std::to_string(survey.PerLine);
+    if (!(survey.LineSpacing >= kMinDesignLineSpacing &&
+          survey.LineSpacing <= kMaxDesignLineSpacing))
+        return "A grid design needs its lines " + ComputedDecimal(kMinDesignLineSpacing) + " to " +
+               ComputedDecimal(kMaxDesignLineSpacing) + " electrode spacings apart, not " +
+               ComputedDecimal(survey.LineSpacing);
+    return {};
 }
 
 TDesignSurvey LineSurvey(int electrodes) {

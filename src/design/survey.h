@@ -4,6 +4,7 @@
 #include "design/quadripole_row.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 // Where the electrodes of a design stand, in units of the electrode spacing:
@@ -32,6 +33,17 @@ struct TDesignSurvey {
 
 TDesignSurvey LineSurvey(int electrodes);
 TDesignSurvey GridSurvey(int lines, int perLine, double lineSpacing = 1);
+
+// The closest and the farthest lines of a grid design, in electrode
+// spacings: closer, the model's rows grow thinner than rounding can tell
+// apart; farther, its layers, which reach a fifth of the longer side, grow
+// past what memory holds.
+inline constexpr double kMinDesignLineSpacing = 0.5;
+inline constexpr double kMaxDesignLineSpacing = 10;
+
+// Empty when the survey can be designed for; otherwise why not, one sentence
+// without its full stop.
+std::string SurveyProblem(const TDesignSurvey& survey);
 
 // K of a reading of the survey.
 double SurveyFactor(const TDesignSurvey& survey, const TDesignQuadripole& q);

@@ -33,6 +33,7 @@ std::unique_ptr<TSequence> LaidLine(const TDesignLine& line, const TSequence& s)
     laid->ChooseCableSet(s.Cable);
     laid->FirstElectrode = line.FirstElectrode;
     laid->NbElectrode = line.Electrodes;
+    laid->GridLineX = laid->GridLineY = 0; // a grid's record laid anew as a line is a line
     laid->Spacing[0] = line.A;
     for (int i = 1; i < kLengths; ++i)
         laid->Spacing[i] = 0;

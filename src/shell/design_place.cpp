@@ -3,6 +3,7 @@
 #include "dialogs/three_d_grid_panel.h"
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 
 TDesignSurvey DesignSurveyOf(const TDesignLine& line) {
@@ -15,6 +16,11 @@ std::string DesignPlaceProblem(const TDesignLine& line, const TSequence& s) {
         return std::to_string(line.Lines) + " lines of " + std::to_string(line.Electrodes) +
                " are " + std::to_string(line.Total()) + " electrodes, more than the " +
                std::to_string(kMaxDesignElectrodes) + " a design takes";
+    if (std::string problem = SurveyProblem(DesignSurveyOf(line)); !problem.empty()) {
+        // The dialog's notes go on after a colon.
+        problem[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(problem[0])));
+        return problem;
+    }
     auto trial = std::make_unique<TSequence>(s);
     return LayDesignOnCable(line, {}, *trial);
 }

@@ -61,6 +61,8 @@ TEST_F(DesignCommand, RefusesABadArgumentInOneLineAndWritesNothing) {
          "--line-spacing 0: must be above 0"},
         {{"--grid", "3x4", "--snake", "--target", "60", "--out", "@d.txt"},
          "--snake goes with --sqx"},
+        {{"--grid", "3x4", "--line-spacing", "0.2", "--target", "60", "--out", "@d.txt"},
+         "A grid design needs its lines 0.5 to 10 electrode spacings apart, not 0.2."},
         {{"--grid", "3x4", "--target", "60", "--base", "@bad.txt", "--out", "@d.txt"},
          "line 2: expected four electrode numbers"},
         {{"--electrodes", "3", "--target", "60", "--out", "@d.txt"}, "must be from 4 to 96"},

@@ -472,7 +472,11 @@ TEST_F(OptimiseWindow, AGridThatCannotBeLaidSaysWhy) {
         {"line spacing no number", 1, 3, 4, "2", "x",
          "Type the line spacing in metres, a number above 0."},
         {"line spacing 0", 1, 3, 4, "2", "0",
-         "No design on this grid: the line spacing of a grid must be above 0."},
+         "No design on this grid: a grid design needs its lines 0.5 to 10 electrode spacings "
+         "apart, not 0."},
+        {"lines too far apart", 1, 3, 4, "2", "30",
+         "No design on this grid: a grid design needs its lines 0.5 to 10 electrode spacings "
+         "apart, not 15."},
         {"electrode spacing no number", 1, 3, 4, "", "2",
          "Type the electrode spacing a, a number above 0.001."},
     };
