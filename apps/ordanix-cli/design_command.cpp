@@ -53,7 +53,8 @@ any four of its electrodes: along the lines, across them and between them.
   --grid LxP          a grid instead: L lines (2 to 100) of P electrodes
                       (2 to 100), electrode iy x P + ix + 1 the ix-th of
                       line iy (both from 0), line 1 first
-  --line-spacing DY   the grid's lines DY electrode spacings apart (1)
+  --line-spacing DY   the grid's lines DY electrode spacings apart, 0.5 to 10
+                      (1)
   --target T          readings in the design, base included (twice the base)
   --minutes M         a time budget in the field instead of --target, with
   --channels C        the receiver's channels (1 to 10): the injections that
