@@ -58,4 +58,42 @@ BENCHMARK(BM_DesignLong)
     ->UseRealTime()
     ->Iterations(1);
 
+// A grid of lines x per-line electrodes, lines one spacing apart: the voxel
+// sensitivities, the full set's resolution and the greedy up to the target
+// (0: twice the base).
+void BM_GridDesign(benchmark::State& state) {
+    TDesignOptions options;
+    options.Target = static_cast<int>(state.range(2));
+    TDesignResult result;
+    for (auto _ : state)
+        result =
+            Design(GridSurvey(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))),
+                   options);
+    state.counters["readings"] = static_cast<double>(result.Quadripoles.size());
+    state.counters["base_quality"] = result.BaseQuality;
+    state.counters["quality"] = result.FinalQuality;
+    state.counters["dd_quality"] = result.DipoleDipoleQuality;
+}
+
+BENCHMARK(BM_GridDesign)
+    ->Args({6, 8, 0})
+    ->Args({4, 24, 1000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// About a minute per run: started on its own with
+// --benchmark_filter=BM_GridDesignLong.
+void BM_GridDesignLong(benchmark::State& state) {
+    BM_GridDesign(state);
+}
+
+BENCHMARK(BM_GridDesignLong)
+    ->Args({8, 12, 2000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
 } // namespace

@@ -118,3 +118,10 @@ void AddSeparatorOption(TOptionTable& table, std::string& separator) {
     table.AddChoice("--separator", WordsOf(kSeparators),
                     [&separator](const std::string& word) { separator = kSeparators.at(word); });
 }
+
+std::array<int, 2> ParseGrid(const std::string& text) {
+    const std::vector<std::string> parts = Split(text, 'x');
+    if (parts.size() != 2) FailOption("--grid", text, "expected LxP, e.g. 4x24");
+    return {IntegerOption("--grid " + text + ": lines", parts[0], 2, 100),
+            IntegerOption("--grid " + text + ": nodes per line", parts[1], 2, 100)};
+}

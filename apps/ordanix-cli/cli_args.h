@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <exception>
 #include <functional>
 #include <map>
@@ -79,6 +80,9 @@ std::vector<std::string> Split(std::string_view text, char delimiter);
 
 int IntegerOption(const std::string& option, const std::string& text, int min, int max);
 float DecimalOption(const std::string& option, const std::string& text);
+
+// --grid LxP: L lines of P nodes each, both 2 to 100.
+std::array<int, 2> ParseGrid(const std::string& text);
 
 // The field separators --separator names.
 inline const std::map<std::string, std::string> kSeparators = {

@@ -29,22 +29,32 @@
 namespace {
 
 const std::string kDesignHelp =
-    R"(Usage: ordanix-cli design --electrodes N (--target T | --minutes M --channels C)
+    R"(Usage: ordanix-cli design (--electrodes N | --grid LxP [--line-spacing DY])
+                          (--target T | --minutes M --channels C)
                           [--lambda L] [--kmax K] [--base dd|FILE]
                           [--max-injections I] [--role-swap]
                           (--out FILE.txt | --sqx FILE.sqx [--cable FILE.cbl]
-                          [--first E] [--spacing A] [--name NAME])
-       ordanix-cli design --score FILE.txt --electrodes N [--lambda L] [--kmax K]
+                          [--first E] [--spacing A] [--snake] [--name NAME])
+       ordanix-cli design --score FILE.txt (--electrodes N | --grid LxP
+                          [--line-spacing DY]) [--lambda L] [--kmax K]
 
-Designs a sequence for a line of N electrodes (4 to 96) that resolves the
+Designs a sequence for a line of N electrodes (4 to 96), or a grid of L
+parallel lines of P electrodes (96 at most in all), that resolves the
 ground best: from a base set it adds, one at a time, the four-electrode
 reading that adds most to the resolution of a smoothness-constrained
 inversion, among every reading whose geometric factor stays within K.
 The quality of a set is the mean over the model cells of its resolution
 relative to that of every candidate reading (1 for all of them; a base
 reading beyond --kmax can take a set past 1): compare designs with --score.
+A grid's model is a block of voxels under it, and its readings may use
+any four of its electrodes: along the lines, across them and between them.
 
   --electrodes N      electrodes of the line, 4 to 96
+  --grid LxP          a grid instead: L lines (2 to 100) of P electrodes
+                      (2 to 100), electrode iy x P + ix + 1 the ix-th of
+                      line iy (both from 0), line 1 first
+  --line-spacing DY   the grid's lines DY electrode spacings apart, 0.5 to 10
+                      (1)
   --target T          readings in the design, base included (twice the base)
   --minutes M         a time budget in the field instead of --target, with
   --channels C        the receiver's channels (1 to 10): the injections that
@@ -58,7 +68,8 @@ reading beyond --kmax can take a set past 1): compare designs with --score.
                       electrode spacings (2261.9, that of dipole-dipole
                       a = 1, n = 8); base readings beyond it are kept
   --base dd|FILE      the set the design starts from: dipole-dipole a = 1,
-                      n = 1 to 6 (dd), or the quadripoles of FILE
+                      n = 1 to 6 (dd; on a grid along every line, then
+                      along every column), or the quadripoles of FILE
   --max-injections I  at most I distinct current pairs (a multi-channel
                       receiver injects at least once per pair); a base on
                       more pairs is kept, and readings are then added on its
@@ -66,13 +77,17 @@ reading beyond --kmax can take a set past 1): compare designs with --score.
   --role-swap         a reading may be taken with its dipoles swapped when
                       that puts it on a current pair already used
   --out FILE.txt      write the quadripoles, one per line, "A B M N", the
-                      electrodes numbered 1 to N along the line
+                      electrodes numbered 1 to N along the line (or as
+                      --grid numbers them)
   --sqx FILE.sqx      write a sequence on a cable set instead: the design's
                       electrode 1 on node E (--first, the cable's first node)
                       of --cable FILE.cbl (a cable of N nodes when absent),
                       A apart (--spacing, 1; a warning when A is no whole
                       multiple of the cable's node spacing), named NAME (the
-                      file's name)
+                      file's name); a grid is laid as generate --grid lays
+                      it, its lines DY x A metres apart, each design
+                      electrode on the node at its place (--snake: one
+                      cable laid to and fro)
   --score FILE.txt    print the quality of the quadripoles of FILE
 )" + std::string(kQuietHelp) +
     R"(
@@ -85,6 +100,9 @@ Exit status: 0 done, 1 a file could not be written, 2 a bad argument or input
 
 struct TDesignCommand {
     std::optional<int> Electrodes;
+    std::optional<std::array<int, 2>> Grid;
+    std::optional<double> LineSpacing;
+    bool Snake = false;
     std::optional<int> Target;
     std::optional<double> Minutes;
     std::optional<int> Channels;
@@ -106,6 +124,11 @@ double PositiveOption(const std::string& option, const std::string& text) {
     const float value = DecimalOption(option, text);
     if (!(value > 0.0f)) FailOption(option, text, "must be above 0");
     return value;
+}
+
+TDesignSurvey Survey(const TDesignCommand& o) {
+    if (!o.Grid) return LineSurvey(*o.Electrodes);
+    return GridSurvey((*o.Grid)[0], (*o.Grid)[1], o.LineSpacing.value_or(1));
 }
 
 std::vector<TDesignQuadripole> ReadList(const std::string& option, const std::string& path,
@@ -134,7 +157,7 @@ TDesignProgress ProgressLine(std::ostream& err) {
 // A design adds to its base: a target the base already reaches would only
 // give the base back.
 void CheckTarget(const TDesignCommand& o, const TDesignOptions& options) {
-    const int base = BaseCount(*o.Electrodes, options);
+    const int base = BaseCount(Survey(o), options);
     if (options.Target > base) return;
     const std::string asked = o.Target ? "--target " + std::to_string(*o.Target)
                                        : "--minutes " + ShortestDecimal(float(*o.Minutes)) + " (" +
@@ -152,9 +175,10 @@ struct TDesignPlace {
 
 TCable DesignCable(const TDesignCommand& o) {
     if (o.Cable.empty()) {
-        return CableFromSegments({ParseSegmentOption("Design:1-" + std::to_string(*o.Electrodes) +
-                                                     ":" + ShortestDecimal(o.A))},
-                                 "Design");
+        return CableFromSegments(
+            {ParseSegmentOption("Design:1-" + std::to_string(Survey(o).Electrodes()) + ":" +
+                                ShortestDecimal(o.A))},
+            "Design");
     }
     TCable cable;
     if (TFileStatus status = ReadCableFile(o.Cable, cable); !status)
@@ -168,7 +192,13 @@ TDesignPlace DesignPlace(const TDesignCommand& o, std::ostream& err) {
         err << "warning: " << warning << "\n";
     TDesignPlace place{std::make_unique<TSequence>(), {}};
     place.Record->ChooseCableSet(cable);
-    place.Line = {o.First.value_or(place.Record->Cable.LowestNode()), *o.Electrodes, o.A};
+    const TDesignSurvey survey = Survey(o);
+    place.Line = {o.First.value_or(place.Record->Cable.LowestNode()),
+                  survey.PerLine,
+                  o.A,
+                  survey.Lines,
+                  float(survey.LineSpacing * o.A),
+                  o.Snake};
     auto trial = std::make_unique<TSequence>(*place.Record);
     if (const std::string problem = LayDesignOnCable(place.Line, {}, *trial); !problem.empty())
         throw TUsageError((o.Sqx.empty() ? "--spacing" : "--sqx " + o.Sqx) + ": " + problem);
@@ -190,7 +220,7 @@ void SpendBudget(const TDesignCommand& o, const TDesignPlace& place, TDesignOpti
     SpendBudget(budget, *o.Channels, DesignInjectionCounter(place.Line, *place.Record, *o.Channels),
                 options);
     CheckTarget(o, options);
-    if (const std::string problem = BudgetProblem(*o.Electrodes, options, *o.Channels);
+    if (const std::string problem = BudgetProblem(Survey(o), options, *o.Channels);
         !problem.empty())
         throw TUsageError(MinutesText(o) + ": " + problem + "; give more time");
     err << "note: " << ShortestDecimal(float(*o.Minutes)) << " min give "
@@ -206,14 +236,14 @@ TDesignOptions DesignOptions(const TDesignCommand& o, const TDesignPlace& place,
     options.KMax = o.KMax;
     options.RoleSwap = o.RoleSwap;
     options.MaxInjections = o.MaxInjections;
-    if (o.Base != "dd") options.Base = ReadList("--base", o.Base, *o.Electrodes);
+    if (o.Base != "dd") options.Base = ReadList("--base", o.Base, Survey(o).Electrodes());
     if (o.Minutes) {
         SpendBudget(o, place, options, err);
     } else {
         options.Target = *o.Target;
         CheckTarget(o, options);
     }
-    for (const std::string& note : BaseNotes(*o.Electrodes, options))
+    for (const std::string& note : BaseNotes(Survey(o), options))
         err << "warning: " << note << "\n";
     return options;
 }
@@ -253,7 +283,7 @@ int WriteSequence(const TDesignCommand& o, TDesignPlace& place,
 int RunDesign(const TDesignCommand& o, const TReport& report, std::ostream& err) {
     TDesignPlace place = DesignPlace(o, err);
     const TDesignOptions options = DesignOptions(o, place, err);
-    const TDesignResult result = Design(*o.Electrodes, options, ProgressLine(err));
+    const TDesignResult result = Design(Survey(o), options, ProgressLine(err));
     if (OnTerminal(err)) err << "\n";
     SayOutcome(o, place, options, result, err);
     report.Line("quality: " + std::to_string(result.FinalQuality) + " (base " +
@@ -270,11 +300,29 @@ int RunDesign(const TDesignCommand& o, const TReport& report, std::ostream& err)
     return kExitOk;
 }
 
+void CheckSurvey(const TDesignCommand& o) {
+    if (o.Electrodes.has_value() == o.Grid.has_value())
+        throw TUsageError("give either --electrodes N or --grid LxP");
+    if (!o.Grid) {
+        if (o.LineSpacing || o.Snake)
+            throw TUsageError("--line-spacing and --snake go with --grid");
+        return;
+    }
+    const int total = Survey(o).Electrodes();
+    if (total > kMaxDesignElectrodes)
+        throw TUsageError("--grid " + std::to_string((*o.Grid)[0]) + "x" +
+                          std::to_string((*o.Grid)[1]) + ": " + std::to_string(total) +
+                          " electrodes, more than the " + std::to_string(kMaxDesignElectrodes) +
+                          " a design takes");
+    if (o.Snake && o.Sqx.empty()) throw TUsageError("--snake goes with --sqx");
+}
+
 void CheckCombination(const TDesignCommand& o) {
-    if (!o.Electrodes) throw TUsageError("--electrodes is required");
+    CheckSurvey(o);
     if (!o.Score.empty()) {
         if (o.Target || o.Minutes || !o.Out.empty() || !o.Sqx.empty())
-            throw TUsageError("--score takes only --electrodes, --lambda and --kmax");
+            throw TUsageError(
+                "--score takes only --electrodes or --grid, --line-spacing, --lambda and --kmax");
         return;
     }
     if (o.Target.has_value() == o.Minutes.has_value())
@@ -294,6 +342,9 @@ TOptionTable DesignOptionTable(TDesignCommand& o, TReport& report) {
              [&](const std::string& v) {
                  o.Electrodes = IntegerOption("--electrodes", v, 4, kMaxDesignElectrodes);
              }},
+            {"--grid", [&](const std::string& v) { o.Grid = ParseGrid(v); }},
+            {"--line-spacing",
+             [&](const std::string& v) { o.LineSpacing = PositiveOption("--line-spacing", v); }},
             {"--target",
              [&](const std::string& v) {
                  o.Target = IntegerOption("--target", v, 1, kMaxQuadripoles);
@@ -321,7 +372,9 @@ TOptionTable DesignOptionTable(TDesignCommand& o, TReport& report) {
             {"--name", [&](const std::string& v) { o.Name = v; }},
             {"--score", [&](const std::string& v) { o.Score = v; }},
         },
-        {{"--role-swap", [&] { o.RoleSwap = true; }}, {"--quiet", [&] { report.SetQuiet(); }}}};
+        {{"--role-swap", [&] { o.RoleSwap = true; }},
+         {"--snake", [&] { o.Snake = true; }},
+         {"--quiet", [&] { report.SetQuiet(); }}}};
 }
 
 } // namespace
@@ -338,8 +391,9 @@ int RunDesignCommand(const std::vector<std::string>& args, std::ostream& out, st
         if (!positional.empty()) throw TUsageError("unexpected argument '" + positional[0] + "'");
         CheckCombination(o);
         if (!o.Score.empty()) {
+            const TDesignSurvey survey = Survey(o);
             const double quality =
-                Score(*o.Electrodes, ReadList("--score", o.Score, *o.Electrodes), o.Lambda, o.KMax);
+                Score(survey, ReadList("--score", o.Score, survey.Electrodes()), o.Lambda, o.KMax);
             char text[32];
             std::snprintf(text, sizeof text, "quality: %.6f\n", quality);
             out << text;

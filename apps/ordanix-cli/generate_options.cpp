@@ -195,13 +195,6 @@ bool SameFile(const std::string& a, const std::string& b) {
     return resolved(a) == resolved(b);
 }
 
-std::array<int, 2> ParseGrid(const std::string& text) {
-    const std::vector<std::string> parts = Split(text, 'x');
-    if (parts.size() != 2) FailOption("--grid", text, "expected LxP, e.g. 4x24");
-    return {IntegerOption("--grid " + text + ": lines", parts[0], 2, 100),
-            IntegerOption("--grid " + text + ": nodes per line", parts[1], 2, 100)};
-}
-
 void CheckGrid(const TGenerateOptions& o) {
     if (!o.Grid) {
         if (o.LineSpacing || o.Snake || o.NoAcross || o.Between || o.MaxK)

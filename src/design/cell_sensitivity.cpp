@@ -14,16 +14,6 @@ struct TPoint {
     double Z = 0;
 };
 
-// The Gauss order that integrates a function analytic up to a singularity at
-// `separation` from a segment of length `extent` to `tolerance`: the error
-// falls as rho^-2n, rho the Bernstein ellipse through the singularity.
-int OrderFor(double separation, double extent, double tolerance) {
-    const double b = 2 * separation / extent;
-    const double rho = b + std::sqrt(b * b + 1);
-    const double order = std::log(1 / tolerance) / (2 * std::log(rho));
-    return std::clamp(static_cast<int>(std::ceil(order)) + 1, 2, kMaxGaussOrder);
-}
-
 double DistanceToElectrode(const TCell& cell, double e) {
     return std::hypot(std::max({cell.Left - e, 0.0, e - cell.Right}), cell.Top);
 }
@@ -113,8 +103,8 @@ private:
         const double width = cell.Right - cell.Left;
         const double height = cell.Bottom - cell.Top;
         if (2 * distance < std::max(width, height)) return SplitLonger(cell);
-        const TGaussRule& xRule = GaussLegendre(OrderFor(distance, width, Tolerance));
-        const TGaussRule& zRule = GaussLegendre(OrderFor(distance, height, Tolerance));
+        const TGaussRule& xRule = GaussLegendre(GaussOrderFor(distance, width, Tolerance));
+        const TGaussRule& zRule = GaussLegendre(GaussOrderFor(distance, height, Tolerance));
         double sum = 0;
         for (size_t a = 0; a < zRule.Nodes.size(); ++a) {
             const double z = cell.Top + height * zRule.Nodes[a];
@@ -144,11 +134,11 @@ private:
         const TPoint across{far, 0};
         const TPoint diagonal{far, cell.Bottom};
         const TPoint below{e, cell.Bottom};
-        const int otherOrder = OrderFor(DistanceToElectrode(cell, other), size, Tolerance);
+        const int otherOrder = GaussOrderFor(DistanceToElectrode(cell, other), size, Tolerance);
         // Along the far edge the distance to the corner vanishes at complex s
         // a side ratio away from the edge.
-        const int firstOrder = std::max(otherOrder, OrderFor(width, height, Tolerance));
-        const int secondOrder = std::max(otherOrder, OrderFor(height, width, Tolerance));
+        const int firstOrder = std::max(otherOrder, GaussOrderFor(width, height, Tolerance));
+        const int secondOrder = std::max(otherOrder, GaussOrderFor(height, width, Tolerance));
         return Triangle(corner, across, diagonal, firstOrder) +
                Triangle(corner, diagonal, below, secondOrder);
     }

@@ -1,9 +1,10 @@
 #include "design/design.h"
 
-#include "design/candidates.h"
 #include "design/design_grid.h"
+#include "design/grid_base.h"
 #include "design/resolution.h"
 #include "design/sensitivity.h"
+#include "design/voxel_sensitivities.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,19 +25,24 @@ void CheckSettings(double lambda, double kmax) {
                                     std::to_string(kmax) + ".");
 }
 
-void CheckLine(int electrodes, const std::vector<TDesignQuadripole>& set) {
-    if (electrodes < 4)
-        throw std::invalid_argument("A design needs at least 4 electrodes, not " +
-                                    std::to_string(electrodes) + ".");
+std::string Where(const TDesignSurvey& survey) {
+    if (!survey.IsGrid()) return "a line of " + std::to_string(survey.Electrodes()) + " electrodes";
+    return "a grid of " + std::to_string(survey.Lines) + " lines x " +
+           std::to_string(survey.PerLine);
+}
+
+void CheckSurvey(const TDesignSurvey& survey, const std::vector<TDesignQuadripole>& set) {
+    if (const std::string problem = SurveyProblem(survey); !problem.empty())
+        throw std::invalid_argument(problem + ".");
     for (const TDesignQuadripole& q : set) {
         const int e[4] = {q.A, q.B, q.M, q.N};
         const std::string text = std::to_string(q.A) + " " + std::to_string(q.B) + " " +
                                  std::to_string(q.M) + " " + std::to_string(q.N);
         for (int i = 0; i < 4; ++i) {
-            if (e[i] < 0 || e[i] >= electrodes)
+            if (e[i] < 0 || e[i] >= survey.Electrodes())
                 throw std::invalid_argument("Quadripole " + text + " (0-based) uses electrode " +
-                                            std::to_string(e[i]) + ", not on a line of " +
-                                            std::to_string(electrodes) + " electrodes.");
+                                            std::to_string(e[i]) + ", not on " + Where(survey) +
+                                            ".");
             for (int k = 0; k < i; ++k)
                 if (e[i] == e[k])
                     throw std::invalid_argument("Quadripole " + text +
@@ -45,49 +51,61 @@ void CheckLine(int electrodes, const std::vector<TDesignQuadripole>& set) {
     }
 }
 
-// Everything a design or a score of one line needs before any choice.
-struct TLine {
-    TDesignGrid Grid;
+// Everything a design or a score of one survey needs before any choice.
+struct TPrepared {
     Eigen::MatrixXd Sensitivities;
     Eigen::SparseMatrix<double> Smoothing;
     TGreedyProblem Problem;
 };
 
+// The pole-pole rows and the smoothing: of the line with its strike
+// integral, or of the grid's voxels.
+void Model(TPrepared& prepared, const TDesignSurvey& survey) {
+    if (survey.IsGrid()) {
+        const TVoxelGrid grid = MakeVoxelGrid(survey.Lines, survey.PerLine, survey.LineSpacing);
+        prepared.Sensitivities = VoxelPolePoleSensitivities(grid);
+        prepared.Smoothing = SmoothingMatrix(grid);
+    } else {
+        const TDesignGrid grid = MakeDesignGrid(survey.Electrodes());
+        prepared.Sensitivities = PolePoleSensitivities(grid);
+        prepared.Smoothing = SmoothingMatrix(grid);
+    }
+}
+
 // False when carryOn says stop between two long stages.
-bool Prepare(TLine& line, int electrodes, double lambda, double kmax,
+bool Prepare(TPrepared& prepared, const TDesignSurvey& survey, double lambda, double kmax,
              const std::function<bool()>& carryOn) {
-    line.Grid = MakeDesignGrid(electrodes);
-    line.Sensitivities = PolePoleSensitivities(line.Grid);
+    Model(prepared, survey);
     if (!carryOn()) return false;
-    line.Smoothing = SmoothingMatrix(line.Grid);
-    TGreedyProblem& p = line.Problem;
-    p.Electrodes = electrodes;
-    p.Sensitivities = &line.Sensitivities;
-    p.Smoothing = &line.Smoothing;
+    TGreedyProblem& p = prepared.Problem;
+    p.Survey = survey;
+    p.Sensitivities = &prepared.Sensitivities;
+    p.Smoothing = &prepared.Smoothing;
     p.Lambda = lambda;
-    p.Candidates = Candidates(electrodes, kmax);
+    p.Candidates = SurveyCandidates(survey, kmax);
     if (p.Candidates.empty())
-        throw std::invalid_argument("No quadripole of the line has a geometric factor within " +
-                                    std::to_string(kmax) + ".");
+        throw std::invalid_argument("No quadripole of " + Where(survey) +
+                                    " has a geometric factor within " + std::to_string(kmax) + ".");
     std::vector<TPairRow> rows;
     rows.reserve(p.Candidates.size());
     for (const TDesignQuadripole& q : p.Candidates)
-        rows.push_back(PairRow(q, electrodes));
+        rows.push_back(PairRow(q, survey));
     if (!carryOn()) return false;
-    const Eigen::MatrixXd normal = NormalMatrix(line.Sensitivities, rows);
+    const Eigen::MatrixXd normal = NormalMatrix(prepared.Sensitivities, rows);
     if (!carryOn()) return false;
-    p.Reference = ResolutionDiagonal(normal, line.Smoothing, lambda);
+    p.Reference = ResolutionDiagonal(normal, prepared.Smoothing, lambda);
     return carryOn();
 }
 
-double QualityOf(const TLine& line, const std::vector<TDesignQuadripole>& set) {
+double QualityOf(const TPrepared& prepared, const std::vector<TDesignQuadripole>& set) {
     if (set.empty()) return 0; // no reading resolves anything (and A = lambda C is singular)
+    const TGreedyProblem& p = prepared.Problem;
     std::vector<TPairRow> rows;
     for (const TDesignQuadripole& q : set)
-        rows.push_back(PairRow(q, line.Problem.Electrodes));
-    return Quality(ResolutionDiagonal(NormalMatrix(line.Sensitivities, rows), line.Smoothing,
-                                      line.Problem.Lambda),
-                   line.Problem.Reference);
+        rows.push_back(PairRow(q, p.Survey));
+    return Quality(ResolutionDiagonal(NormalMatrix(prepared.Sensitivities, rows),
+                                      prepared.Smoothing, p.Lambda),
+                   p.Reference);
 }
 
 // The greedy counts injections pair by pair; the whole set is counted once
@@ -108,12 +126,20 @@ void KeepWithinBudget(const TDesignOptions& options, int baseCount, TDesignResul
 
 } // namespace
 
+std::vector<TDesignQuadripole> BaseSet(const TDesignSurvey& survey, const TDesignOptions& options) {
+    return options.Base.empty() ? SurveyBase(survey) : options.Base;
+}
+
 std::vector<TDesignQuadripole> BaseSet(int electrodes, const TDesignOptions& options) {
-    return options.Base.empty() ? DipoleDipole(electrodes, 6) : options.Base;
+    return BaseSet(LineSurvey(electrodes), options);
+}
+
+int BaseCount(const TDesignSurvey& survey, const TDesignOptions& options) {
+    return static_cast<int>(BaseSet(survey, options).size());
 }
 
 int BaseCount(int electrodes, const TDesignOptions& options) {
-    return static_cast<int>(BaseSet(electrodes, options).size());
+    return BaseCount(LineSurvey(electrodes), options);
 }
 
 int CurrentPairCount(const std::vector<TDesignQuadripole>& set) {
@@ -123,18 +149,18 @@ int CurrentPairCount(const std::vector<TDesignQuadripole>& set) {
     return static_cast<int>(pairs.size());
 }
 
-TDesignResult Design(int electrodes, const TDesignOptions& options,
+TDesignResult Design(const TDesignSurvey& survey, const TDesignOptions& options,
                      const TDesignProgress& progress) {
-    CheckLine(electrodes, options.Base);
+    CheckSurvey(survey, options.Base);
     CheckSettings(options.Lambda, options.KMax);
     TDesignResult result;
-    result.Quadripoles = BaseSet(electrodes, options);
+    result.Quadripoles = BaseSet(survey, options);
     const int baseCount = static_cast<int>(result.Quadripoles.size());
     TGreedyOptions greedy;
     greedy.Target = options.Target > 0 ? options.Target : 2 * baseCount;
     const int additions = std::max(0, greedy.Target - baseCount);
-    TLine line;
-    if (!Prepare(line, electrodes, options.Lambda, options.KMax,
+    TPrepared prepared;
+    if (!Prepare(prepared, survey, options.Lambda, options.KMax,
                  [&] { return !progress || progress(0, additions); })) {
         result.Cancelled = true;
         return result;
@@ -144,28 +170,38 @@ TDesignResult Design(int electrodes, const TDesignOptions& options,
     greedy.InjectionBudget = options.InjectionBudget;
     greedy.Counter = options.Counter.get();
     const TGreedyOutcome outcome =
-        GreedyAdditions(line.Problem, result.Quadripoles, greedy, progress);
+        GreedyAdditions(prepared.Problem, result.Quadripoles, greedy, progress);
     result.Cancelled = outcome.Stopped;
     result.Limit = outcome.Limit;
     for (const TGreedyStep& step : outcome.Steps) {
-        const TDesignQuadripole& q = line.Problem.Candidates[step.Candidate];
+        const TDesignQuadripole& q = prepared.Problem.Candidates[step.Candidate];
         result.Quadripoles.push_back(step.Swapped ? RolesSwapped(q) : q);
     }
     if (result.Cancelled) return result;
     KeepWithinBudget(options, baseCount, result);
     result.BaseQuality =
-        QualityOf(line, {result.Quadripoles.begin(), result.Quadripoles.begin() + baseCount});
-    result.FinalQuality = QualityOf(line, result.Quadripoles);
-    result.DipoleDipoleQuality =
-        QualityOf(line, DipoleDipoleOfCount(electrodes, result.Quadripoles.size()));
+        QualityOf(prepared, {result.Quadripoles.begin(), result.Quadripoles.begin() + baseCount});
+    result.FinalQuality = QualityOf(prepared, result.Quadripoles);
+    result.DipoleDipoleQuality = QualityOf(
+        prepared, SurveyDipoleDipoleOfCount(survey, result.Quadripoles.size(), options.KMax));
     return result;
+}
+
+TDesignResult Design(int electrodes, const TDesignOptions& options,
+                     const TDesignProgress& progress) {
+    return Design(LineSurvey(electrodes), options, progress);
+}
+
+double Score(const TDesignSurvey& survey, const std::vector<TDesignQuadripole>& quadripoles,
+             double lambda, double kmax) {
+    CheckSurvey(survey, quadripoles);
+    CheckSettings(lambda, kmax);
+    TPrepared prepared;
+    Prepare(prepared, survey, lambda, kmax, [] { return true; });
+    return QualityOf(prepared, quadripoles);
 }
 
 double Score(int electrodes, const std::vector<TDesignQuadripole>& quadripoles, double lambda,
              double kmax) {
-    CheckLine(electrodes, quadripoles);
-    CheckSettings(lambda, kmax);
-    TLine line;
-    Prepare(line, electrodes, lambda, kmax, [] { return true; });
-    return QualityOf(line, quadripoles);
+    return Score(LineSurvey(electrodes), quadripoles, lambda, kmax);
 }

@@ -3,6 +3,7 @@
 #include "design/candidates.h"
 #include "design/greedy.h"
 #include "design/resolution.h"
+#include "design/survey.h"
 
 #include <memory>
 #include <vector>
@@ -14,9 +15,11 @@ inline constexpr int kMaxDesignElectrodes = 96;
 struct TDesignOptions {
     double Lambda = kDefaultLambda;
     double KMax = kDefaultKMax;
-    std::vector<TDesignQuadripole> Base; // empty: dipole-dipole a = 1, n = 1..6
-    int Target = 0;                      // 0: twice the base
-    int MaxInjections = 0;               // distinct current pairs; 0: no limit
+    // empty: dipole-dipole a = 1, n = 1..6 along the line, or along the
+    // lines and then the columns of a grid
+    std::vector<TDesignQuadripole> Base;
+    int Target = 0;        // 0: twice the base
+    int MaxInjections = 0; // distinct current pairs; 0: no limit
     bool RoleSwap = false;
     // Injections a multi-channel receiver may take for the whole design,
     // counted by Counter as the field time counts them; 0: no limit.
@@ -28,8 +31,8 @@ struct TDesignResult {
     std::vector<TDesignQuadripole> Quadripoles; // the base, then the additions in order
     double BaseQuality = 0;
     double FinalQuality = 0;
-    // Of dipole-dipole with as many readings (DipoleDipoleOfCount): what the
-    // design is worth against the habit.
+    // Of dipole-dipole with as many readings (SurveyDipoleDipoleOfCount):
+    // what the design is worth against the habit.
     double DipoleDipoleQuality = 0;
     bool Cancelled = false;
     // What ended the design short of its target.
@@ -41,8 +44,11 @@ struct TDesignResult {
     int Dropped = 0;
 };
 
-// The readings of the set a design starts from.
+// The readings of the set a design starts from. A number of electrodes
+// stands for a line of them.
+int BaseCount(const TDesignSurvey& survey, const TDesignOptions& options);
 int BaseCount(int electrodes, const TDesignOptions& options);
+std::vector<TDesignQuadripole> BaseSet(const TDesignSurvey& survey, const TDesignOptions& options);
 std::vector<TDesignQuadripole> BaseSet(int electrodes, const TDesignOptions& options);
 
 // Distinct current pairs of a set: a receiver injects at least once on each.
@@ -50,10 +56,14 @@ int CurrentPairCount(const std::vector<TDesignQuadripole>& set);
 
 // The base set grown to the target with the candidates that add most to the
 // resolution of a smoothness-constrained inversion.
+TDesignResult Design(const TDesignSurvey& survey, const TDesignOptions& options,
+                     const TDesignProgress& progress = {});
 TDesignResult Design(int electrodes, const TDesignOptions& options,
                      const TDesignProgress& progress = {});
 
 // The mean over cells of the set's resolution relative to that of every
 // candidate: 1 for the full candidate set.
+double Score(const TDesignSurvey& survey, const std::vector<TDesignQuadripole>& quadripoles,
+             double lambda = kDefaultLambda, double kmax = kDefaultKMax);
 double Score(int electrodes, const std::vector<TDesignQuadripole>& quadripoles,
              double lambda = kDefaultLambda, double kmax = kDefaultKMax);

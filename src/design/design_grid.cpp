@@ -8,7 +8,6 @@ namespace {
 
 constexpr double kTopThickness = 0.5;
 constexpr double kThicknessGrowth = 1.1;
-constexpr double kDepthPerLength = 0.2;
 
 } // namespace
 
@@ -29,6 +28,16 @@ double TDesignGrid::CellBottom(int j) const {
     return LayerBottoms[j / Columns];
 }
 
+std::vector<double> DesignLayerBottoms(double depth) {
+    std::vector<double> bottoms;
+    double bottom = 0;
+    while (bottom < depth) {
+        bottom += kTopThickness * std::pow(kThicknessGrowth, static_cast<int>(bottoms.size()));
+        bottoms.push_back(bottom);
+    }
+    return bottoms;
+}
+
 TDesignGrid MakeDesignGrid(int electrodes) {
     if (electrodes < 2)
         throw std::invalid_argument("A design grid needs at least 2 electrodes, not " +
@@ -36,12 +45,7 @@ TDesignGrid MakeDesignGrid(int electrodes) {
     TDesignGrid grid;
     grid.Electrodes = electrodes;
     grid.Columns = 2 * (electrodes - 1);
-    const double depth = kDepthPerLength * (electrodes - 1);
-    double bottom = 0;
-    while (bottom < depth) {
-        bottom += kTopThickness * std::pow(kThicknessGrowth, grid.Layers);
-        grid.LayerBottoms.push_back(bottom);
-        ++grid.Layers;
-    }
+    grid.LayerBottoms = DesignLayerBottoms(kDesignDepthPerLength * (electrodes - 1));
+    grid.Layers = static_cast<int>(grid.LayerBottoms.size());
     return grid;
 }

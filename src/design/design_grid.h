@@ -24,5 +24,12 @@ struct TDesignGrid {
     double CellBottom(int j) const;
 };
 
+// How deep the designed ground reaches: a fifth of the survey's longest side.
+inline constexpr double kDesignDepthPerLength = 0.2;
+
+// The bottoms of layers half a spacing thick at the top, each a tenth thicker
+// than the one above: the fewest that reach `depth`.
+std::vector<double> DesignLayerBottoms(double depth);
+
 // Throws std::invalid_argument for fewer than two electrodes.
 TDesignGrid MakeDesignGrid(int electrodes);

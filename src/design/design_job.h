@@ -12,7 +12,7 @@
 // preparation stage under way (seconds on the longest lines).
 class TDesignJob {
 public:
-    TDesignJob(int electrodes, TDesignOptions options);
+    TDesignJob(TDesignSurvey survey, TDesignOptions options);
     // Cancels and waits for the thread: the run never outlives its owner.
     ~TDesignJob();
     TDesignJob(const TDesignJob&) = delete;
@@ -31,7 +31,7 @@ public:
     const std::string& Error() const { return error_; }
 
 private:
-    void Run(int electrodes, const TDesignOptions& options);
+    void Run(const TDesignSurvey& survey, const TDesignOptions& options);
 
     std::atomic<bool> cancel_{false};
     std::atomic<bool> finished_{false};

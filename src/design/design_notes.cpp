@@ -14,8 +14,8 @@ std::string OnChannels(int count, int channels) {
 
 } // namespace
 
-std::vector<std::string> BaseNotes(int electrodes, const TDesignOptions& options) {
-    const std::vector<TDesignQuadripole> base = BaseSet(electrodes, options);
+std::vector<std::string> BaseNotes(const TDesignSurvey& survey, const TDesignOptions& options) {
+    const std::vector<TDesignQuadripole> base = BaseSet(survey, options);
     std::vector<std::string> notes;
     if (const int pairs = CurrentPairCount(base);
         options.MaxInjections > 0 && pairs > options.MaxInjections)
@@ -24,7 +24,7 @@ std::vector<std::string> BaseNotes(int electrodes, const TDesignOptions& options
                         " allowed: it is kept whole, and the design adds readings on those pairs "
                         "only");
     const auto beyond = std::ranges::count_if(base, [&](const TDesignQuadripole& q) {
-        return std::abs(GeometricFactor(q)) > options.KMax;
+        return std::abs(SurveyFactor(survey, q)) > options.KMax;
     });
     if (beyond > 0)
         notes.push_back("the base holds " + CountOf(static_cast<int>(beyond), "reading") +
@@ -35,9 +35,10 @@ std::vector<std::string> BaseNotes(int electrodes, const TDesignOptions& options
     return notes;
 }
 
-std::string BudgetProblem(int electrodes, const TDesignOptions& options, int channels) {
+std::string BudgetProblem(const TDesignSurvey& survey, const TDesignOptions& options,
+                          int channels) {
     if (!options.Counter || options.InjectionBudget <= 0) return {};
-    const int base = options.Counter->Count(BaseSet(electrodes, options));
+    const int base = options.Counter->Count(BaseSet(survey, options));
     if (base <= options.InjectionBudget) return {};
     return "the base alone takes " + OnChannels(base, channels) + ", more than the " +
            std::to_string(options.InjectionBudget) + " of the budget";

@@ -11,10 +11,10 @@
 
 // Before the run: base readings on more current pairs than the limit asked,
 // and base readings whose |K| passes the largest allowed; both are kept.
-std::vector<std::string> BaseNotes(int electrodes, const TDesignOptions& options);
+std::vector<std::string> BaseNotes(const TDesignSurvey& survey, const TDesignOptions& options);
 
 // Before the run: empty, or why an injection budget leaves nothing to add.
-std::string BudgetProblem(int electrodes, const TDesignOptions& options, int channels);
+std::string BudgetProblem(const TDesignSurvey& survey, const TDesignOptions& options, int channels);
 
 // After the run: empty, or how far the design fell short of its target and
 // which limit stopped it.

@@ -1,5 +1,6 @@
 #include "design/gauss_legendre.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -45,4 +46,11 @@ const TGaussRule& GaussLegendre(int order) {
         return all;
     }();
     return rules[order - 1];
+}
+
+int GaussOrderFor(double separation, double extent, double tolerance) {
+    const double b = 2 * separation / extent;
+    const double rho = b + std::sqrt(b * b + 1);
+    const double order = std::log(1 / tolerance) / (2 * std::log(rho));
+    return std::clamp(static_cast<int>(std::ceil(order)) + 1, 2, kMaxGaussOrder);
 }

@@ -2,16 +2,17 @@
 
 #include "design/injection_counter.h"
 #include "design/quadripole_row.h"
+#include "design/survey.h"
 
 #include <Eigen/Dense>
 #include <Eigen/Sparse>
 #include <functional>
 #include <vector>
 
-// What the greedy works on: the pole-pole rows of the line, the smoothing,
+// What the greedy works on: the pole-pole rows of the survey, the smoothing,
 // the resolution of the full candidate set and the candidates themselves.
 struct TGreedyProblem {
-    int Electrodes = 0;
+    TDesignSurvey Survey;
     const Eigen::MatrixXd* Sensitivities = nullptr;
     const Eigen::SparseMatrix<double>* Smoothing = nullptr;
     Eigen::VectorXd Reference; // Rc_jj

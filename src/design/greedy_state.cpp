@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 #include <set>
+#include <stdexcept>
 #include <tuple>
 #include <utility>
 
@@ -21,12 +22,20 @@ constexpr size_t kShortList = 64;
 // Columns of A^-1 S^T handled at once after an addition.
 constexpr long kBlock = 32;
 
-double Combine(const TPairRow& row, const Eigen::VectorXd& x) {
+template <typename Row> double Combine(const Row& row, const Eigen::VectorXd& x) {
     return x[row.Pairs[0]] - x[row.Pairs[1]] - x[row.Pairs[2]] + x[row.Pairs[3]];
 }
 
+// c^T v and c^T s at once, from v and s interleaved.
+template <typename Row>
+std::array<double, 2> CombinePair(const Row& row, const std::vector<std::array<double, 2>>& vs) {
+    const std::array<double, 2>&am = vs[row.Pairs[0]], &an = vs[row.Pairs[1]],
+                             &bm = vs[row.Pairs[2]], &bn = vs[row.Pairs[3]];
+    return {am[0] - an[0] - bm[0] + bn[0], am[1] - an[1] - bm[1] + bn[1]};
+}
+
 // K^2 c^T q c, q symmetric and known by its lower triangle
-double Form(const TPairRow& row, const Eigen::MatrixXd& q) {
+template <typename Row> double Form(const Row& row, const Eigen::MatrixXd& q) {
     double sum = 0;
     for (int s = 0; s < 4; ++s)
         for (int t = 0; t < 4; ++t)
@@ -34,6 +43,14 @@ double Form(const TPairRow& row, const Eigen::MatrixXd& q) {
                    q(std::max(row.Pairs[s], row.Pairs[t]), std::min(row.Pairs[s], row.Pairs[t]));
     return row.K * row.K * sum;
 }
+
+// A thread's largest allowed gain and the allowed candidates within the tie
+// margin of it, in order of index.
+struct TThreadTop {
+    double Gain = -std::numeric_limits<double>::infinity();
+    long Index = -1;
+    std::vector<std::pair<double, long>> Near;
+};
 
 } // namespace
 
@@ -44,19 +61,24 @@ TGreedyState::TGreedyState(const TGreedyProblem& problem, const TGreedyOptions& 
     const Eigen::SparseMatrix<double>& c = *problem.Smoothing;
     WeightedSmoothing = 0.5 * (Eigen::SparseMatrix<double>(w.asDiagonal() * c) +
                                Eigen::SparseMatrix<double>(c * w.asDiagonal()));
+    if (S.rows() > std::numeric_limits<uint16_t>::max() + 1L)
+        throw std::invalid_argument("A design takes at most 362 electrodes.");
     const size_t count = problem.Candidates.size();
-    Rows.resize(count);
+    Entries.resize(count);
     Current.resize(count);
     Potential.resize(count);
     for (size_t i = 0; i < count; ++i) {
         const TDesignQuadripole& q = problem.Candidates[i];
-        Rows[i] = PairRow(q, problem.Electrodes);
-        Current[i] = PairIndex(q.A, q.B, problem.Electrodes);
-        Potential[i] = PairIndex(q.M, q.N, problem.Electrodes);
+        const TPairRow row = PairRow(q, problem.Survey);
+        Entries[i] = {{static_cast<uint16_t>(row.Pairs[0]), static_cast<uint16_t>(row.Pairs[1]),
+                       static_cast<uint16_t>(row.Pairs[2]), static_cast<uint16_t>(row.Pairs[3])},
+                      row.K,
+                      0,
+                      0};
+        Current[i] = PairIndex(q.A, q.B, problem.Survey.Electrodes());
+        Potential[i] = PairIndex(q.M, q.N, problem.Survey.Electrodes());
     }
     InSet.assign(count, 0);
-    Denominator.resize(count);
-    Numerator.resize(count);
     Used.assign(S.rows(), 0);
     if (options.InjectionBudget > 0 && options.Counter)
         Load.emplace(*options.Counter, options.InjectionBudget, static_cast<int>(S.rows()), count);
@@ -67,8 +89,8 @@ void TGreedyState::AddBase(const std::vector<TDesignQuadripole>& base) {
     for (const TDesignQuadripole& q : base) {
         const TDesignQuadripole c = Canonical(q);
         inBase.insert({c.A, c.B, c.M, c.N});
-        SetRows.push_back(PairRow(q, Problem.Electrodes));
-        const int pair = PairIndex(q.A, q.B, Problem.Electrodes);
+        SetRows.push_back(PairRow(q, Problem.Survey));
+        const int pair = PairIndex(q.A, q.B, Problem.Survey.Electrodes());
         UseCurrentPair(pair);
         if (Load) Load->Add(pair, q);
     }
@@ -83,12 +105,11 @@ int TGreedyState::Best(bool& swapped) {
     if (Load) return BestWithinBudget(swapped);
     if (TopIndex < 0) return -1;
     const double tied = Top - std::abs(Top) * kTie;
-    for (long i = 0; i <= TopIndex; ++i)
-        if (GainOf(i) >= tied && Allowed(i)) {
-            swapped = SwapsRoles(i);
-            return static_cast<int>(i);
-        }
-    return -1;
+    long best = TopIndex;
+    for (const auto& [gain, at] : NearTop)
+        if (gain >= tied && at < best) best = at;
+    swapped = SwapsRoles(best);
+    return static_cast<int>(best);
 }
 
 // Near the budget many of the largest gains belong to candidates whose cost
@@ -126,7 +147,7 @@ std::vector<long> TGreedyState::LargestGains(size_t count) const {
         return GainOf(a) > GainOf(b) || (GainOf(a) == GainOf(b) && a < b);
     };
     std::vector<std::vector<long>> lists(DesignThreads());
-    ParallelRanges(static_cast<long>(Rows.size()), [&](int t, long begin, long end) {
+    ParallelRanges(static_cast<long>(Entries.size()), [&](int t, long begin, long end) {
         std::vector<long>& heap = lists[t]; // its worst on top
         for (long c = begin; c < end; ++c) {
             const bool full = heap.size() == count;
@@ -155,22 +176,36 @@ TGreedyLimit TGreedyState::Limit() const {
     return TGreedyLimit::InjectionBudget;
 }
 
+// Each thread keeps, besides its largest gain, the allowed candidates near
+// it: those within the tie margin of the thread's largest are a superset of
+// those within the margin of the largest of all, so Best finds the lowest
+// index among near ties without another pass over the candidates.
 template <typename Update> void TGreedyState::UpdateGains(const Update& update) {
     constexpr double none = -std::numeric_limits<double>::infinity();
-    std::vector<std::pair<double, long>> best(DesignThreads(), {none, -1L});
-    ParallelRanges(static_cast<long>(Rows.size()), [&](int t, long begin, long end) {
-        std::pair<double, long> top = {none, -1L};
+    std::vector<TThreadTop> tops(DesignThreads());
+    ParallelRanges(static_cast<long>(Entries.size()), [&](int t, long begin, long end) {
+        TThreadTop& top = tops[t];
+        double margin = none;
         for (long c = begin; c < end; ++c) {
             update(c);
             const double gain = GainOf(c);
-            if (gain > top.first && MayBeAllowed(c)) top = {gain, c};
+            if (!(gain >= margin) || !MayBeAllowed(c)) continue;
+            if (gain > top.Gain) {
+                top.Gain = gain;
+                top.Index = c;
+                margin = gain - std::abs(gain) * kTie;
+                std::erase_if(top.Near, [&](const auto& near) { return near.first < margin; });
+            }
+            top.Near.emplace_back(gain, c);
         }
-        best[t] = top;
     });
     Top = none;
     TopIndex = -1;
-    for (const auto& [gain, at] : best)
-        if (gain > Top) std::tie(Top, TopIndex) = std::tie(gain, at);
+    NearTop.clear();
+    for (const TThreadTop& top : tops) {
+        if (top.Gain > Top) std::tie(Top, TopIndex) = std::tie(top.Gain, top.Index);
+        NearTop.insert(NearTop.end(), top.Near.begin(), top.Near.end());
+    }
 }
 
 void TGreedyState::Add(int candidate, bool swapped) {
@@ -181,12 +216,12 @@ void TGreedyState::Add(int candidate, bool swapped) {
         Load->Add(pair, swapped ? RolesSwapped(q) : q);
     }
     UseCurrentPair(pair);
-    SetRows.push_back(Rows[candidate]);
+    const TCandidate& row = Entries[candidate];
+    SetRows.push_back({{row.Pairs[0], row.Pairs[1], row.Pairs[2], row.Pairs[3]}, row.K});
     if (++SinceRebuild >= Options.RefreshEvery) {
         Rebuild();
         return;
     }
-    const TPairRow& row = Rows[candidate];
     Eigen::VectorXd u = Eigen::VectorXd::Zero(Z.rows());
     for (int t = 0; t < 4; ++t)
         u += row.K * kPairSigns[t] * Z.col(row.Pairs[t]);
@@ -208,11 +243,16 @@ void TGreedyState::Add(int candidate, bool swapped) {
             block.noalias() -= (d * u) * v.segment(c, width).transpose();
         }
     });
+    // v and s side by side: a candidate's four look-ups then touch four
+    // cache lines, not eight.
+    std::vector<std::array<double, 2>> vs(v.size());
+    for (long p = 0; p < v.size(); ++p)
+        vs[p] = {v[p], s[p]};
     UpdateGains([&](long c) {
-        const double k2 = Rows[c].K * Rows[c].K;
-        const double cv = Combine(Rows[c], v), cs = Combine(Rows[c], s);
-        Denominator[c] -= d * k2 * cv * cv;
-        Numerator[c] += k2 * cv * (d * d * alpha * cv - 2 * d * cs);
+        const double k2 = Entries[c].K * Entries[c].K;
+        const auto [cv, cs] = CombinePair(Entries[c], vs);
+        Entries[c].Denominator -= d * k2 * cv * cv;
+        Entries[c].Numerator += k2 * cv * (d * d * alpha * cv - 2 * d * cs);
     });
 }
 
@@ -257,19 +297,19 @@ void TGreedyState::Rebuild() {
         auto columns = Z.middleCols(begin, end - begin);
         factor.matrixL().solveInPlace(columns);
     });
-    FillForms(Denominator, ParallelLowerProduct(Z, Z));
+    FillForms(&TCandidate::Denominator, ParallelLowerProduct(Z, Z));
     ParallelRanges(Z.cols(), [&](int, long begin, long end) {
         auto columns = Z.middleCols(begin, end - begin);
         factor.matrixU().solveInPlace(columns);
     });
     const Eigen::MatrixXd weighted = WeightedSmoothing * Z; // once, not once per block
-    FillForms(Numerator, ParallelLowerProduct(Z, weighted));
+    FillForms(&TCandidate::Numerator, ParallelLowerProduct(Z, weighted));
     UpdateGains([](long) {});
 }
 
-void TGreedyState::FillForms(std::vector<double>& forms, const Eigen::MatrixXd& q) const {
-    ParallelRanges(static_cast<long>(Rows.size()), [&](int, long begin, long end) {
+void TGreedyState::FillForms(double TCandidate::*form, const Eigen::MatrixXd& q) {
+    ParallelRanges(static_cast<long>(Entries.size()), [&](int, long begin, long end) {
         for (long c = begin; c < end; ++c)
-            forms[c] = Form(Rows[c], q);
+            Entries[c].*form = Form(Entries[c], q);
     });
 }

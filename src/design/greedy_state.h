@@ -3,8 +3,10 @@
 #include "design/greedy.h"
 #include "design/injection_load.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // Every candidate's row is K c^T S for a sparse c over pole pairs, so with
@@ -15,6 +17,16 @@
 // a Sherman-Morrison term, so both quadratic forms change by rank-one terms:
 // a candidate costs eight look-ups per step instead of a pass over the cells.
 class TGreedyState {
+    // Every addition streams through all the candidates: each one's row and
+    // forms lie together, the row packed (a pair index fits 16 bits on the
+    // largest survey).
+    struct TCandidate {
+        std::array<uint16_t, 4> Pairs;
+        double K;
+        double Denominator; // K^2 c^T S Z c = g.z
+        double Numerator;   // K^2 c^T Z^T Wc Z c
+    };
+
 public:
     TGreedyState(const TGreedyProblem& problem, const TGreedyOptions& options);
 
@@ -30,7 +42,8 @@ public:
 
     // F of a candidate for the current set.
     double GainOf(long candidate) const {
-        return Problem.Lambda * Numerator[candidate] / (1 + Denominator[candidate]);
+        const TCandidate& f = Entries[candidate];
+        return Problem.Lambda * f.Numerator / (1 + f.Denominator);
     }
     // A^-1 S^T of the current set.
     const Eigen::MatrixXd& InverseTimesRows() const { return Z; }
@@ -55,21 +68,21 @@ private:
     // Gains from the quadratic forms after update(c) on each candidate c,
     // and the largest allowed one.
     template <typename Update> void UpdateGains(const Update& update);
-    void FillForms(std::vector<double>& forms, const Eigen::MatrixXd& q) const;
+    void FillForms(double TCandidate::*form, const Eigen::MatrixXd& q);
 
     const TGreedyProblem& Problem;
     const Eigen::MatrixXd& S;
     const TGreedyOptions& Options;
     Eigen::SparseMatrix<double> WeightedSmoothing;
-    std::vector<TPairRow> Rows;
+    std::vector<TCandidate> Entries;
     std::vector<int> Current, Potential;
     std::vector<uint8_t> InSet, Used;
-    std::vector<double> Denominator, Numerator; // K^2 c^T S Z c = g.z, K^2 c^T Z^T Wc Z c
     std::vector<TPairRow> SetRows;
     std::optional<TInjectionLoad> Load;
     Eigen::MatrixXd Z;
     double Top = 0;
     long TopIndex = -1;
+    std::vector<std::pair<double, long>> NearTop; // allowed, gain and index
     int InjectionCount = 0;
     int SinceRebuild = 0;
 };

@@ -2,22 +2,39 @@
 
 #include "design/parallel.h"
 
-Eigen::SparseMatrix<double> SmoothingMatrix(const TDesignGrid& grid) {
+namespace {
+
+// D^T D for D the unit first differences between cells adjacent along x,
+// along y and in depth, cell j = (k x rows + iy) x columns + ix.
+Eigen::SparseMatrix<double> FirstDifferences(int columns, int rows, int layers) {
     std::vector<Eigen::Triplet<double>> d;
     int row = 0;
     const auto difference = [&](int a, int b) {
         d.emplace_back(row, a, 1.0);
         d.emplace_back(row++, b, -1.0);
     };
-    for (int k = 0; k < grid.Layers; ++k)
-        for (int i = 0; i < grid.Columns; ++i) {
-            const int j = k * grid.Columns + i;
-            if (i + 1 < grid.Columns) difference(j, j + 1);
-            if (k + 1 < grid.Layers) difference(j, j + grid.Columns);
-        }
-    Eigen::SparseMatrix<double> D(row, grid.Cells());
+    const int layer = columns * rows;
+    for (int k = 0; k < layers; ++k)
+        for (int iy = 0; iy < rows; ++iy)
+            for (int ix = 0; ix < columns; ++ix) {
+                const int j = (k * rows + iy) * columns + ix;
+                if (ix + 1 < columns) difference(j, j + 1);
+                if (iy + 1 < rows) difference(j, j + columns);
+                if (k + 1 < layers) difference(j, j + layer);
+            }
+    Eigen::SparseMatrix<double> D(row, layer * layers);
     D.setFromTriplets(d.begin(), d.end());
     return Eigen::SparseMatrix<double>(D.transpose() * D);
+}
+
+} // namespace
+
+Eigen::SparseMatrix<double> SmoothingMatrix(const TDesignGrid& grid) {
+    return FirstDifferences(grid.Columns, 1, grid.Layers);
+}
+
+Eigen::SparseMatrix<double> SmoothingMatrix(const TVoxelGrid& grid) {
+    return FirstDifferences(grid.Columns, grid.Rows, grid.Layers);
 }
 
 Eigen::MatrixXd NormalMatrix(const Eigen::MatrixXd& sensitivities,

@@ -2,6 +2,7 @@
 
 #include "design/design_grid.h"
 #include "design/quadripole_row.h"
+#include "design/voxel_grid.h"
 
 #include <Eigen/Dense>
 #include <Eigen/Sparse>
@@ -10,8 +11,10 @@
 inline constexpr double kDefaultLambda = 1e-3;
 
 // D^T D for D the unit first differences between horizontally and
-// vertically adjacent cells.
+// vertically adjacent cells; on a voxel grid, between cells adjacent along
+// the lines, across them and in depth.
 Eigen::SparseMatrix<double> SmoothingMatrix(const TDesignGrid& grid);
+Eigen::SparseMatrix<double> SmoothingMatrix(const TVoxelGrid& grid);
 
 // J^T J of a set of quadripoles, built from the pole-pole rows: a large set
 // is summed as S^T M S with M over pole pairs, never row by row.

@@ -1,5 +1,6 @@
 #include "geometry.h"
 
+#include "grid.h"
 #include "median_depth.h"
 
 #include <algorithm>
@@ -118,8 +119,18 @@ float InnerHalfLength(const TSequence& s, const TQuadripole& q) {
 }
 
 // The median depth of investigation over a homogeneous half-space, along
-// the line's X: the one depth that means the same for any four electrodes.
+// the line's X, or on a grid over the distances in the plane: the one depth
+// that means the same for any four electrodes.
 float OptimisedDepth(const TSequence& s, const TQuadripole& q) {
+    if (IsGrid(s)) {
+        const auto at = [&s](int number) -> std::optional<TGroundPoint> {
+            const TElectrode& e = s.ElectrodeOf(number);
+            if (!IsReal(e)) return std::nullopt;
+            return TGroundPoint{e.X, e.Y};
+        };
+        return static_cast<float>(
+            MedianDepth(TGroundQuadripole{at(q.A), at(q.B), at(q.M), at(q.N)}));
+    }
     const auto along = [&s](int number) -> std::optional<double> {
         const TElectrode& e = s.ElectrodeOf(number);
         if (!IsReal(e)) return std::nullopt;

@@ -269,8 +269,10 @@ TGridCounts CountGridReadings(const TSequence& s) {
             ++counts.Between;
             break;
         }
+    // Only the grid's own dipole-dipole leaves readings out by Max |K|: an
+    // optimised design chose its readings among all the others.
     const std::optional<TGridShape> shape = GridShapeOf(s);
-    if (shape && counts.Between > 0) {
+    if (shape && counts.Between > 0 && s.ArrayType == atDipoleDipole) {
         const TStoredBetween stored = StoredBetween(s, *shape);
         const int offered = int(BetweenCandidateKs(s, *shape, stored.Lines, HUGE_VAL).size());
         counts.LeftOut = std::max(0, offered - stored.Count);

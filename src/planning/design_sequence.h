@@ -8,15 +8,24 @@
 #include <vector>
 
 // Where a design is laid: the cable set, its node taken as electrode 1 of
-// the design, and the electrode spacing a.
+// the design, and the electrode spacing a; for a grid, Lines such lines laid
+// as the grid generation lays them, LineSpacing metres apart, design
+// electrode iy x Electrodes + ix on the node of line iy at column ix.
 struct TDesignLine {
     int FirstElectrode = 0;
-    int Electrodes = 0;
+    int Electrodes = 0; // of the line, or of each line of a grid
     float A = 1.0f;
+    int Lines = 1;
+    float LineSpacing = 0;
+    bool Snake = false;
+
+    bool IsGrid() const { return Lines > 1; }
+    int Total() const { return Lines * Electrodes; }
 };
 
 // How many electrodes the cable set holds a apart from the line's first
-// node, up to the line's count: a design needs them all.
+// node, up to the line's count: a design needs them all. A grid holds all
+// of its electrodes or none.
 int DesignElectrodesAvailable(const TDesignLine& line, const TSequence& s);
 
 // The cable's numbers of the design's electrodes, in order; empty when the

@@ -14,7 +14,9 @@
 #include "planning/design_injections.h"
 #include "planning/reciprocal.h"
 #include "planning/sequence_field_time.h"
+#include "shell/design_place.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -55,6 +57,11 @@ QLabel* NoteLabel(const char* name, int lines) {
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setMinimumHeight(label->fontMetrics().lineSpacing() * lines);
     return label;
+}
+
+// Twice the base, and at least one reading to add to a base of none.
+int DefaultReadings(int base) {
+    return std::max(2 * base, base + 1);
 }
 
 QSpinBox* SpinBox(const char* name, int low, int high) {
@@ -101,6 +108,7 @@ TOptimiseFrm::TOptimiseFrm(TOptimiseFrmContext context, QWidget* parent)
     poll_.setInterval(kPollMs);
     connect(&poll_, &QTimer::timeout, this, [this] { Poll(); });
     FillCableList();
+    gridRd_->setChecked(IsGrid(*start_));
     loaded_ = true;
     CableLstChange();
     ShowRunning(false);
@@ -109,7 +117,7 @@ TOptimiseFrm::TOptimiseFrm(TOptimiseFrmContext context, QWidget* parent)
 TOptimiseFrm::~TOptimiseFrm() = default;
 
 QWidget* TOptimiseFrm::BuildLine() {
-    auto* box = new QGroupBox("Line");
+    auto* box = new QGroupBox("Line or grid");
     box->setObjectName("LineGB");
     cableLst_ = new QComboBox;
     cableLst_->setObjectName("CableLst");
@@ -118,12 +126,13 @@ QWidget* TOptimiseFrm::BuildLine() {
     spacingTxt_ = new QLineEdit;
     spacingTxt_->setObjectName("SpacingTxt");
     lineLbl_ = NoteLabel("LineLbl", 2);
-    auto* form = new QFormLayout(box);
-    form->addRow("&Cable set :", cableLst_);
-    form->addRow("&First electrode :", firstElectrodeUD_);
-    form->addRow("&Electrodes :", electrodesUD_);
-    form->addRow("&Spacing a (m) :", spacingTxt_);
-    form->addRow(lineLbl_);
+    lineForm_ = new QFormLayout(box);
+    lineForm_->addRow("&Cable set :", cableLst_);
+    lineForm_->addRow("Design for :", BuildChoice());
+    lineForm_->addRow("&First electrode :", firstElectrodeUD_);
+    lineForm_->addRow("&Electrodes :", electrodesUD_);
+    AddGridRows();
+    lineForm_->addRow(lineLbl_);
     connect(cableLst_, &QComboBox::currentIndexChanged, this, [this] { CableLstChange(); });
     connect(firstElectrodeUD_, &QSpinBox::valueChanged, this, [this] { LineChange(); });
     connect(electrodesUD_, &QSpinBox::valueChanged, this, [this](int count) {
@@ -132,6 +141,77 @@ QWidget* TOptimiseFrm::BuildLine() {
     });
     connect(spacingTxt_, &QLineEdit::textChanged, this, [this] { LineChange(); });
     return box;
+}
+
+QWidget* TOptimiseFrm::BuildChoice() {
+    auto* choice = new QWidget;
+    lineRd_ = new QRadioButton("&Line");
+    lineRd_->setObjectName("LineRd");
+    lineRd_->setChecked(true);
+    gridRd_ = new QRadioButton("&Grid");
+    gridRd_->setObjectName("GridRd");
+    auto* row = new QHBoxLayout(choice);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(lineRd_);
+    row->addWidget(gridRd_);
+    row->addStretch(1);
+    connect(gridRd_, &QRadioButton::toggled, this, [this] {
+        ShowChoice();
+        LineChange();
+        FitHeight();
+    });
+    return choice;
+}
+
+// The grid's own rows sit about the spacing a, which both choices share;
+// the choice not taken hides its rows.
+void TOptimiseFrm::AddGridRows() {
+    // A grid's own shape shows as it is, even beyond what a design takes,
+    // and the note under the box says so.
+    linesUD_ = SpinBox("LinesUD", kMinGridLines, kMaxGridLines);
+    perLineUD_ = SpinBox("PerLineUD", kMinGridLines, kMaxGridLines);
+    lineSpacingTxt_ = new QLineEdit;
+    lineSpacingTxt_->setObjectName("LineSpacingTxt");
+    snakeChk_ = new QCheckBox("Sna&ke: one cable laid to and fro, every other line back");
+    snakeChk_->setObjectName("SnakeChk");
+    lineForm_->addRow("L&ines :", linesUD_);
+    lineForm_->addRow("Electrodes &per line :", perLineUD_);
+    lineForm_->addRow("&Spacing a (m) :", spacingTxt_);
+    lineForm_->addRow("Line sp&acing (m) :", lineSpacingTxt_);
+    lineForm_->addRow(snakeChk_);
+    for (QSpinBox* box : {linesUD_, perLineUD_})
+        connect(box, &QSpinBox::valueChanged, this, [this] { LineChange(); });
+    connect(lineSpacingTxt_, &QLineEdit::textChanged, this, [this] { LineChange(); });
+    connect(snakeChk_, &QCheckBox::toggled, this, [this] { LineChange(); });
+    ShowChoice();
+}
+
+void TOptimiseFrm::ShowChoice() {
+    const bool grid = gridRd_->isChecked();
+    lineForm_->setRowVisible(electrodesUD_, !grid);
+    for (QWidget* row :
+         std::initializer_list<QWidget*>{linesUD_, perLineUD_, lineSpacingTxt_, snakeChk_})
+        lineForm_->setRowVisible(row, grid);
+}
+
+// The rows of the choice not taken give their height back. The boxes
+// between them and the dialog learn their new size at once, not at the next
+// layout pass, so that the dialog shrinks to it.
+void TOptimiseFrm::FitHeight() {
+    for (QWidget* box = lineForm_->parentWidget(); box != this; box = box->parentWidget()) {
+        box->updateGeometry();
+        box->parentWidget()->layout()->activate();
+    }
+    resize(width(), hasHeightForWidth() ? heightForWidth(width()) : sizeHint().height());
+}
+
+void TOptimiseFrm::ShowGrid(const TGridShape& shape) {
+    const QSignalBlocker quietLines(linesUD_), quietPerLine(perLineUD_),
+        quietSpacing(lineSpacingTxt_), quietSnake(snakeChk_);
+    linesUD_->setValue(shape.Lines);
+    perLineUD_->setValue(shape.NodesPerLine);
+    lineSpacingTxt_->setText(Text(ShortestDecimal(shape.LineSpacing)));
+    snakeChk_->setChecked(shape.Layout == TGridLayout::Snake);
 }
 
 QWidget* TOptimiseFrm::BuildSize() {
@@ -223,7 +303,8 @@ void TOptimiseFrm::FillCableList() {
 }
 
 // A cable set read anew puts the line at its first node, a the spacing of
-// its nodes there; the record's own line is kept while its cable set is.
+// its nodes there, and shares its nodes among the lines of a grid; the
+// record's own line or grid is kept while its cable set is.
 void TOptimiseFrm::CableLstChange() {
     if (!loaded_) return;
     const bool own = cableLst_->currentData().toInt() == kRecordCableData;
@@ -247,7 +328,8 @@ void TOptimiseFrm::CableLstChange() {
     const int first = start_->FirstElectrode;
     const float a = start_->Spacing[0];
     const int electrodes = start_->NbElectrode;
-    start_->ChooseCableSet(cable_);
+    const TGridShape ownGrid = OfferedDesignGrid(*start_);
+    ChooseDesignCable(*start_, cable_);
     const QSignalBlocker quietFirst(firstElectrodeUD_), quietCount(electrodesUD_),
         quietA(spacingTxt_);
     firstElectrodeUD_->setRange(std::min(cable_.LowestNode(), cable_.HighestNode()),
@@ -257,11 +339,13 @@ void TOptimiseFrm::CableLstChange() {
         firstElectrodeUD_->setValue(first);
         spacingTxt_->setText(Text(ShortestDecimal(a)));
         wantedElectrodes_ = electrodes;
+        ShowGrid(ownGrid);
     } else {
         firstElectrodeUD_->setValue(cable_.LowestNode());
-        spacingTxt_->setText(
-            segment < 0 ? QString() : Text(ShortestDecimal(cable_.Segments[segment].NodeSpacing)));
+        const float nodeSpacing = segment < 0 ? 0 : cable_.Segments[segment].NodeSpacing;
+        spacingTxt_->setText(segment < 0 ? QString() : Text(ShortestDecimal(nodeSpacing)));
         wantedElectrodes_ = kMaxDesignElectrodes;
+        ShowGrid(DesignGridOn(cable_, nodeSpacing));
     }
     LineChange();
 }
@@ -269,44 +353,76 @@ void TOptimiseFrm::CableLstChange() {
 std::optional<TDesignLine> TOptimiseFrm::Line() const {
     const std::optional<float> a = ReadSpacing(spacingTxt_->text().toStdString());
     if (!a) return std::nullopt;
-    return TDesignLine{firstElectrodeUD_->value(), electrodesUD_->value(), *a};
+    if (!gridRd_->isChecked())
+        return TDesignLine{firstElectrodeUD_->value(), electrodesUD_->value(), *a};
+    const std::optional<float> lineSpacing =
+        ReadDecimalField(lineSpacingTxt_->text().toStdString());
+    if (!lineSpacing) return std::nullopt;
+    return TDesignLine{firstElectrodeUD_->value(), perLineUD_->value(), *a,
+                       linesUD_->value(),          *lineSpacing,        snakeChk_->isChecked()};
+}
+
+void TOptimiseFrm::LineChange() {
+    if (!loaded_) return;
+    lineLbl_->setText(PlaceNote());
+    ShowSize();
+}
+
+// What stops a design is said under the line or grid.
+QString TOptimiseFrm::PlaceNote() {
+    if (cable_.UsedSegmentCount() == 0) return "Choose a cable set; Cable > New makes one.";
+    const std::optional<TDesignLine> line = Line();
+    if (!line)
+        return ReadSpacing(spacingTxt_->text().toStdString())
+                   ? "Type the line spacing in metres, a number above 0."
+                   : "Type the electrode spacing a, a number above 0.001.";
+    if (!line->IsGrid()) return LineNote(*line);
+    if (const std::string problem = DesignPlaceProblem(*line, *start_); !problem.empty())
+        return "No design on this grid: " + Text(problem) + ".";
+    return GridNote(*line);
 }
 
 // The count offered is at most what the cable set holds from the first
-// node; what stops a design is said under the line.
-void TOptimiseFrm::LineChange() {
-    if (!loaded_) return;
-    std::optional<TDesignLine> line = Line();
-    QString note;
-    if (cable_.UsedSegmentCount() == 0) {
-        note = "Choose a cable set; Cable > New makes one.";
-    } else if (!line) {
-        note = "Type the electrode spacing a, a number above 0.001.";
-    } else {
-        TDesignLine probe = *line;
-        probe.Electrodes = kMaxElectrodeNumber;
-        const int held = DesignElectrodesAvailable(probe, *start_);
-        {
-            // The count asked comes back when a spacing or a first node
-            // that held fewer is mended.
-            const QSignalBlocker quiet(electrodesUD_);
-            electrodesUD_->setMaximum(std::clamp(held, 4, kMaxDesignElectrodes));
-            electrodesUD_->setValue(wantedElectrodes_);
-        }
-        line->Electrodes = electrodesUD_->value();
-        auto trial = std::make_unique<TSequence>(*start_);
-        if (const std::string problem = LayDesignOnCable(*line, {}, *trial); !problem.empty())
-            note = "No design on this line: " + Text(problem) + ".";
-        else
-            note = QString("%1 electrodes of the %2 the cable set holds a apart from node %3: "
-                           "%4 m of line.")
-                       .arg(line->Electrodes)
-                       .arg(held)
-                       .arg(line->FirstElectrode)
-                       .arg(Text(ShortestDecimal((line->Electrodes - 1) * line->A)));
+// node.
+QString TOptimiseFrm::LineNote(TDesignLine line) {
+    TDesignLine probe = line;
+    probe.Electrodes = kMaxElectrodeNumber;
+    const int held = DesignElectrodesAvailable(probe, *start_);
+    {
+        // The count asked comes back when a spacing or a first node that
+        // held fewer is mended.
+        const QSignalBlocker quiet(electrodesUD_);
+        electrodesUD_->setMaximum(std::clamp(held, 4, kMaxDesignElectrodes));
+        electrodesUD_->setValue(wantedElectrodes_);
     }
-    lineLbl_->setText(note);
-    ShowSize();
+    line.Electrodes = electrodesUD_->value();
+    if (const std::string problem = DesignPlaceProblem(line, *start_); !problem.empty())
+        return "No design on this line: " + Text(problem) + ".";
+    return QString("%1 electrodes of the %2 the cable set holds a apart from node %3: "
+                   "%4 m of line.")
+        .arg(line.Electrodes)
+        .arg(held)
+        .arg(line.FirstElectrode)
+        .arg(Text(ComputedDecimal((line.Electrodes - 1) * line.A)));
+}
+
+// The line spacing is also said in a, the unit the design counts it in.
+QString TOptimiseFrm::GridNote(const TDesignLine& grid) const {
+    return QString("%1 electrodes from node %2: %3 lines of %4 electrodes, %5 m long, "
+                   "%6 m (%7\u00a0a) apart.")
+        .arg(grid.Total())
+        .arg(grid.FirstElectrode)
+        .arg(grid.Lines)
+        .arg(grid.Electrodes)
+        .arg(Text(ComputedDecimal((grid.Electrodes - 1) * grid.A)))
+        .arg(Text(ShortestDecimal(grid.LineSpacing)))
+        .arg(Text(ComputedDecimal(DesignSurveyOf(grid).LineSpacing)));
+}
+
+// The base depends on the counts alone.
+int TOptimiseFrm::Base() const {
+    if (!gridRd_->isChecked()) return BaseCount(electrodesUD_->value(), {});
+    return BaseCount(GridSurvey(linesUD_->value(), perLineUD_->value()), {});
 }
 
 // Readings: at least one more than the base. A time: the injections and
@@ -314,8 +430,7 @@ void TOptimiseFrm::LineChange() {
 // acquisition settings.
 void TOptimiseFrm::ShowSize() {
     if (!loaded_) return;
-    const int electrodes = electrodesUD_->value();
-    const int base = BaseCount(electrodes, {});
+    const int base = Base();
     const bool budget = budgetRd_->isChecked();
     readingsUD_->setEnabled(!budget);
     minutesUD_->setEnabled(budget);
@@ -323,14 +438,16 @@ void TOptimiseFrm::ShowSize() {
     {
         // Twice the base, as long as the user has not chosen another count.
         const QSignalBlocker quiet(readingsUD_);
-        const bool following = shownBase_ == 0 || readingsUD_->value() == 2 * shownBase_;
+        const bool following =
+            shownBase_ < 0 || readingsUD_->value() == DefaultReadings(shownBase_);
         readingsUD_->setMinimum(base + 1);
-        if (following) readingsUD_->setValue(2 * base);
+        if (following) readingsUD_->setValue(DefaultReadings(base));
         shownBase_ = base;
     }
-    QString text = QString("Starts from %1 dipole-dipole readings (dipoles a long, n = 1 to 6) "
+    QString text = QString("Starts from %1 dipole-dipole readings (dipoles a long, n = 1 to 6%2) "
                            "and adds those that add most to the resolution.")
-                       .arg(base);
+                       .arg(base)
+                       .arg(gridRd_->isChecked() ? ", along every line and every column" : "");
     if (budget) {
         const TAcquisition acquisition = AcquisitionOf(*start_);
         const TDesignBudget spent = BudgetFor(minutesUD_->value(), channelsUD_->value(),
@@ -354,11 +471,11 @@ void TOptimiseFrm::ShowSize() {
 std::optional<TDesignOptions> TOptimiseFrm::Options(std::string& why, bool* tooShort) const {
     const std::optional<TDesignLine> line = Line();
     if (cable_.UsedSegmentCount() == 0 || !line) {
-        why = line ? "no cable set is chosen" : "the electrode spacing is no number";
+        why = line ? "no cable set is chosen" : "a spacing is no number";
         return std::nullopt;
     }
-    auto trial = std::make_unique<TSequence>(*start_);
-    if (why = LayDesignOnCable(*line, {}, *trial); !why.empty()) return std::nullopt;
+    if (why = DesignPlaceProblem(*line, *start_); !why.empty()) return std::nullopt;
+    const TDesignSurvey survey = DesignSurveyOf(*line);
     TDesignOptions options;
     options.Target = readingsUD_->value();
     if (budgetRd_->isChecked()) {
@@ -366,10 +483,10 @@ std::optional<TDesignOptions> TOptimiseFrm::Options(std::string& why, bool* tooS
         SpendBudget(BudgetFor(minutesUD_->value(), channels, AcquisitionOf(*start_),
                               context_.FieldTime.Model),
                     channels, DesignInjectionCounter(*line, *start_, channels), options);
-        if (options.Target <= BaseCount(line->Electrodes, options))
+        if (options.Target <= BaseCount(survey, options))
             why = "the time given buys no more readings than the base";
         else
-            why = BudgetProblem(line->Electrodes, options, channels);
+            why = BudgetProblem(survey, options, channels);
         if (!why.empty()) {
             if (tooShort) *tooShort = true;
             return std::nullopt;
@@ -390,7 +507,7 @@ void TOptimiseFrm::OptimiseBtnClick() {
     resultLbl_->clear();
     statusLbl_->setText("Preparing the sensitivities of every candidate reading...");
     progressBar_->setRange(0, 0);
-    job_ = std::make_unique<TDesignJob>(runLine_->Electrodes, *options);
+    job_ = std::make_unique<TDesignJob>(DesignSurveyOf(*runLine_), *options);
     ShowRunning(true);
     poll_.start();
 }
@@ -483,16 +600,29 @@ void TOptimiseFrm::Finish() {
         return;
     }
     progressBar_->setValue(1);
+    const QString place =
+        runLine_->IsGrid()
+            ? QString("%1 lines of %2 electrodes").arg(runLine_->Lines).arg(runLine_->Electrodes)
+            : QString("%1 electrodes").arg(runLine_->Electrodes);
     statusLbl_->setText(
-        QString("%1 joined the set: %2 on %3 electrodes.")
+        QString("%1 joined the set: %2 on %3.")
             .arg(Text(joined))
             .arg(Text(CountOf(static_cast<int>(result.Quadripoles.size()), "reading")))
-            .arg(runLine_->Electrodes));
-    resultLbl_->setText(QString("Quality %1, against %2 for dipole-dipole of the same count "
-                                "and %3 for the readings it started from (1 would resolve as "
-                                "well as every possible reading).%4")
-                            .arg(QualityText(result.FinalQuality))
-                            .arg(QualityText(result.DipoleDipoleQuality))
-                            .arg(QualityText(result.BaseQuality))
-                            .arg(OutcomeText(result)));
+            .arg(place));
+    resultLbl_->setText(ComparisonText(result) + OutcomeText(result));
+}
+
+// A grid's dipole-dipole is its own: along the lines, then the columns,
+// then between lines.
+QString TOptimiseFrm::ComparisonText(const TDesignResult& result) const {
+    const bool grid = runLine_->IsGrid();
+    return QString("Quality %1, against %2 for %3 and %4 for the readings it started from (1 "
+                   "would resolve as well as every possible reading%5).")
+        .arg(QualityText(result.FinalQuality))
+        .arg(QualityText(result.DipoleDipoleQuality))
+        .arg(grid ? "the grid's dipole-dipole of the same count (along the lines, then the "
+                    "columns, then between lines)"
+                  : "dipole-dipole of the same count")
+        .arg(QualityText(result.BaseQuality))
+        .arg(grid ? " of the grid" : "");
 }

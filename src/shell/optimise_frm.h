@@ -2,6 +2,7 @@
 
 #include "cable/cable.h"
 #include "design/design.h"
+#include "model/grid.h"
 #include "planning/design_sequence.h"
 #include "shell/main_settings.h"
 
@@ -13,7 +14,9 @@
 #include <optional>
 #include <string>
 
+class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -41,9 +44,10 @@ struct TOptimiseFrmContext {
     std::function<std::string(std::unique_ptr<TSequence>)> Join;
 };
 
-// "Optimised sequence": a design for a line of a cable set, grown to a
-// number of readings or to what a time in the field allows, computed on a
-// thread of its own while the dialog shows its progress and offers Cancel.
+// "Optimised sequence": a design for a line of a cable set, or for a grid of
+// parallel lines laid on it, grown to a number of readings or to what a time
+// in the field allows, computed on a thread of its own while the dialog
+// shows its progress and offers Cancel.
 // Each finished design joins the set; the dialog stays open to say how it
 // compares with dipole-dipole and to make another.
 class TOptimiseFrm : public QDialog {
@@ -62,12 +66,21 @@ public:
 
 private:
     QWidget* BuildLine();
+    QWidget* BuildChoice();
+    void AddGridRows();
     QWidget* BuildSize();
     QWidget* BuildRun();
     QLayout* BuildButtons();
     void FillCableList();
     void CableLstChange();
     void LineChange();
+    void ShowChoice();
+    void FitHeight();
+    void ShowGrid(const TGridShape& shape);
+    QString PlaceNote();
+    QString LineNote(TDesignLine line);
+    QString GridNote(const TDesignLine& grid) const;
+    int Base() const;
     void ShowSize();
     void ShowRunning(bool running);
     void Poll();
@@ -75,6 +88,7 @@ private:
     std::optional<TDesignLine> Line() const;
     std::optional<TDesignOptions> Options(std::string& why, bool* tooShort = nullptr) const;
     QString OutcomeText(const TDesignResult& result) const;
+    QString ComparisonText(const TDesignResult& result) const;
 
     TOptimiseFrmContext context_;
     std::unique_ptr<TSequence> start_;
@@ -85,7 +99,7 @@ private:
     bool closeWhenStopped_ = false;
     bool loaded_ = false;
     bool opening_ = true;
-    int shownBase_ = 0;                           // the base the readings count was last shown for
+    int shownBase_ = -1; // the base the readings count was last shown for; none yet
     int wantedElectrodes_ = kMaxDesignElectrodes; // shown when the line holds them
     QTimer poll_;
 
@@ -94,6 +108,13 @@ private:
     QSpinBox* firstElectrodeUD_ = nullptr;
     QSpinBox* electrodesUD_ = nullptr;
     QLineEdit* spacingTxt_ = nullptr;
+    QRadioButton* lineRd_ = nullptr;
+    QRadioButton* gridRd_ = nullptr;
+    QSpinBox* linesUD_ = nullptr;
+    QSpinBox* perLineUD_ = nullptr;
+    QLineEdit* lineSpacingTxt_ = nullptr;
+    QCheckBox* snakeChk_ = nullptr;
+    QFormLayout* lineForm_ = nullptr;
     QLabel* lineLbl_ = nullptr;
     QRadioButton* readingsRd_ = nullptr;
     QSpinBox* readingsUD_ = nullptr;

@@ -48,7 +48,23 @@ protected:
 TEST_F(DesignCommand, RefusesABadArgumentInOneLineAndWritesNothing) {
     std::ofstream(Path("bad.txt")) << "1 2 3 4\n1 2 3\n";
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{"--target", "60", "--out", "@d.txt"}, "--electrodes is required"},
+        {{"--target", "60", "--out", "@d.txt"}, "give either --electrodes N or --grid LxP"},
+        {{"--electrodes", "12", "--grid", "3x4", "--target", "60", "--out", "@d.txt"},
+         "give either --electrodes N or --grid LxP"},
+        {{"--grid", "3", "--target", "60", "--out", "@d.txt"}, "expected LxP"},
+        {{"--grid", "1x12", "--target", "60", "--out", "@d.txt"}, "lines"},
+        {{"--grid", "10x10", "--target", "60", "--out", "@d.txt"},
+         "--grid 10x10: 100 electrodes, more than the 96 a design takes"},
+        {{"--electrodes", "12", "--line-spacing", "2", "--target", "60", "--out", "@d.txt"},
+         "--line-spacing and --snake go with --grid"},
+        {{"--grid", "3x4", "--line-spacing", "0", "--target", "60", "--out", "@d.txt"},
+         "--line-spacing 0: must be above 0"},
+        {{"--grid", "3x4", "--snake", "--target", "60", "--out", "@d.txt"},
+         "--snake goes with --sqx"},
+        {{"--grid", "3x4", "--line-spacing", "0.2", "--target", "60", "--out", "@d.txt"},
+         "A grid design needs its lines 0.5 to 10 electrode spacings apart, not 0.2."},
+        {{"--grid", "3x4", "--target", "60", "--base", "@bad.txt", "--out", "@d.txt"},
+         "line 2: expected four electrode numbers"},
         {{"--electrodes", "3", "--target", "60", "--out", "@d.txt"}, "must be from 4 to 96"},
         {{"--electrodes", "97", "--target", "60", "--out", "@d.txt"}, "must be from 4 to 96"},
         {{"--electrodes", "12", "--out", "@d.txt"}, "give either --target T or --minutes M"},
@@ -68,7 +84,7 @@ TEST_F(DesignCommand, RefusesABadArgumentInOneLineAndWritesNothing) {
          "--base: " + Path("bad.txt") + ", line 2: expected four electrode numbers"},
         {{"--electrodes", "12", "--score", "@bad.txt"}, "line 2: expected four electrode numbers"},
         {{"--electrodes", "12", "--score", "@bad.txt", "--target", "9"},
-         "--score takes only --electrodes, --lambda and --kmax"},
+         "--score takes only --electrodes or --grid, --line-spacing, --lambda and --kmax"},
         {{"--electrodes", "12", "--minutes", "0.1", "--channels", "4", "--out", "@d.txt"},
          "not one injection fits in the budget"},
         {{"--electrodes", "12", "--target", "39", "--out", "@d.txt"},
@@ -217,6 +233,46 @@ TEST_F(DesignCommand, LaysTheDesignOnACableSet) {
     EXPECT_NE(err_.str().find("fewer than the 12 of the design"), std::string::npos) << err_.str();
     EXPECT_EQ(out_.str(), ""); // refused before the design ran
     EXPECT_FALSE(fs::exists(Path("e.sqx")));
+}
+
+// A grid design is written in the grid's own numbering, scored alike, and
+// laid on the cable as the grid generation lays it: each design electrode
+// on the node at its place, on a snake too.
+TEST_F(DesignCommand, DesignsAndLaysAGrid) {
+    ASSERT_EQ(Run({"--grid", "3x4", "--line-spacing", "1.5", "--target", "30", "--out", "@g.txt"}),
+              kExitOk)
+        << err_.str();
+    const std::string report = out_.str();
+    const std::string quality = report.substr(0, report.find(' ', 9));
+    ASSERT_EQ(Read("g.txt", 12).size(), 30u);
+    ASSERT_EQ(Run({"--grid", "3x4", "--line-spacing", "1.5", "--score", "@g.txt"}), kExitOk);
+    EXPECT_EQ(out_.str(), quality + "\n");
+    ASSERT_EQ(Run({"--grid", "3x4", "--score", "@g.txt"}), kExitOk);
+    EXPECT_NE(out_.str(), quality + "\n"); // lines 1 a apart make another ground
+
+    for (const bool snake : {false, true}) {
+        SCOPED_TRACE(snake ? "snake" : "parallel");
+        std::vector<std::string> args = {"--grid",    "3x4", "--line-spacing", "1.5",
+                                         "--target",  "30",  "--sqx",          "@g.sqx",
+                                         "--spacing", "2"};
+        if (snake) args.push_back("--snake");
+        ASSERT_EQ(Run(args), kExitOk) << err_.str();
+        const std::unique_ptr<TSequence> s = ReadSqx(Path("g.sqx"));
+        EXPECT_EQ(s->ArrayType, atOptimised);
+        EXPECT_EQ(s->GridLineX, 3);
+        EXPECT_EQ(s->GridLineY, 4);
+        const std::vector<TDesignQuadripole> design = Read("g.txt", 12);
+        ASSERT_EQ(s->NbQuadripole, 30);
+        for (int i = 0; i < s->NbQuadripole; ++i) {
+            const TQuadripole& q = s->Quadripoles[i];
+            const TDesignQuadripole& d = design[i];
+            const std::pair<int16_t, int> ends[] = {{q.A, d.A}, {q.B, d.B}, {q.M, d.M}, {q.N, d.N}};
+            for (const auto& [node, e] : ends) {
+                EXPECT_FLOAT_EQ(s->Electrodes[node].X, 2.0f * float(e % 4)) << i;
+                EXPECT_FLOAT_EQ(s->Electrodes[node].Y, 3.0f * float(e / 4)) << i;
+            }
+        }
+    }
 }
 
 } // namespace

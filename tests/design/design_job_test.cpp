@@ -19,7 +19,7 @@ bool WaitForEnd(const TDesignJob& job) {
 TEST(DesignJob, GivesWhatTheDesignGivesOnTheCallersThread) {
     TDesignOptions options;
     options.Target = 60;
-    const TDesignJob job(12, options);
+    const TDesignJob job(LineSurvey(12), options);
     ASSERT_TRUE(WaitForEnd(job));
     const TDesignResult direct = Design(12, options);
     EXPECT_EQ(job.Error(), "");
@@ -33,7 +33,7 @@ TEST(DesignJob, GivesWhatTheDesignGivesOnTheCallersThread) {
 TEST(DesignJob, ACancelStopsTheRunWithWhatItHad) {
     TDesignOptions options;
     options.Target = 2000;
-    TDesignJob job(24, options);
+    TDesignJob job(LineSurvey(24), options);
     while (job.Done() == 0 && !job.Finished())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     job.Cancel();
@@ -48,7 +48,7 @@ TEST(DesignJob, ACancelStopsTheRunWithWhatItHad) {
 TEST(DesignJob, ARefusedDesignEndsWithItsReason) {
     TDesignOptions options;
     options.Base = {{0, 1, 2, 12}};
-    const TDesignJob job(12, options);
+    const TDesignJob job(LineSurvey(12), options);
     ASSERT_TRUE(WaitForEnd(job));
     EXPECT_NE(job.Error().find("not on a line of 12 electrodes"), std::string::npos) << job.Error();
 }

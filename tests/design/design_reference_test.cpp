@@ -29,4 +29,26 @@ INSTANTIATE_TEST_SUITE_P(Lines, DesignReference,
                                          TReference{32, 0.7263, 0.5351},
                                          TReference{48, 0.6656, 0.4426}));
 
+struct TGridReference {
+    int Lines, PerLine;
+    int Base;
+    double BaseQuality, Quality;
+};
+
+class GridDesignReference : public testing::TestWithParam<TGridReference> {};
+
+// The figures a plain one-at-a-time design reaches on these grids.
+TEST_P(GridDesignReference, ReachesTheReferenceQuality) {
+    const TGridReference& r = GetParam();
+    const TDesignResult result = Design(GridSurvey(r.Lines, r.PerLine), {});
+    ASSERT_EQ(result.Quadripoles.size(), 2u * r.Base);
+    EXPECT_NEAR(result.BaseQuality, r.BaseQuality, 0.005 * r.BaseQuality);
+    EXPECT_NEAR(result.FinalQuality, r.Quality, 0.005 * r.Quality);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, GridDesignReference,
+                         testing::Values(TGridReference{4, 4, 8, 0.1147, 0.2327},
+                                         TGridReference{5, 5, 30, 0.2228, 0.4532},
+                                         TGridReference{6, 8, 138, 0.2418, 0.4824}));
+
 } // namespace

@@ -106,13 +106,13 @@ TEST(DesignNotes, SayWhatTheDesignCannotDoAsAsked) {
     TDesignOptions options;
     options.Base = {{0, 1, 2, 3}, {0, 1, 10, 11}, {4, 5, 6, 7}, {6, 7, 8, 9}};
     options.MaxInjections = 2;
-    const std::vector<std::string> notes = BaseNotes(12, options);
+    const std::vector<std::string> notes = BaseNotes(LineSurvey(12), options);
     ASSERT_EQ(notes.size(), 2u);
     EXPECT_EQ(notes[0], "the base injects on 3 current pairs, more than the 2 allowed: it is kept "
                         "whole, and the design adds readings on those pairs only");
     EXPECT_EQ(notes[1], "the base holds 1 reading with a geometric factor |K| above the largest "
                         "allowed (2261.9468): it is kept, and the quality may then pass 1");
-    EXPECT_TRUE(BaseNotes(12, {}).empty());
+    EXPECT_TRUE(BaseNotes(LineSurvey(12), {}).empty());
 
     options.Target = 300;
     const TDesignResult result = Design(12, options);

@@ -13,7 +13,7 @@ struct TSmallLine {
     explicit TSmallLine(int electrodes, double lambda = kDefaultLambda)
         : Grid(MakeDesignGrid(electrodes)), S(PolePoleSensitivities(Grid)),
           Smoothing(SmoothingMatrix(Grid)), Lambda(lambda) {
-        Problem.Electrodes = electrodes;
+        Problem.Survey = LineSurvey(electrodes);
         Problem.Sensitivities = &S;
         Problem.Smoothing = &Smoothing;
         Problem.Lambda = lambda;

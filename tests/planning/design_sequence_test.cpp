@@ -1,5 +1,6 @@
 #include "model/geometry.h"
 #include "model/median_depth.h"
+#include "model/grid.h"
 #include "planning/design_sequence.h"
 #include "support/segments.h"
 
@@ -78,6 +79,20 @@ TEST(LayDesignOnCable, SaysWhyAndLeavesTheRecordAsItWas) {
                                                  TDesignQuadripole{0, 1, 2, 3});
     EXPECT_NE(LayDesignOnCable({1, 5, 5.0f}, tooMany, *s).find("more than a sequence's 16000"),
               std::string::npos);
+}
+
+// A design laid as a grid makes a grid record; a line laid on that record
+// afterwards makes a line again, not a grid whose lines hold nothing.
+TEST(LayDesignOnCable, GridThenLineLeavesALine) {
+    std::unique_ptr<TSequence> s = OnTwoSegments();
+    TDesignLine grid{1, 4, 2.5f, 2, 5.0f, false};
+    ASSERT_EQ(LayDesignOnCable(grid, kDesign, *s), "");
+    EXPECT_TRUE(IsGrid(*s));
+    EXPECT_FLOAT_EQ(s->Electrodes[s->Quadripoles[2].B].Y, 5.0f); // design electrode 4: line 2
+    ASSERT_EQ(LayDesignOnCable({1, 8, 2.5f}, kDesign, *s), "");
+    EXPECT_FALSE(IsGrid(*s));
+    for (int node = 1; node <= 8; ++node)
+        EXPECT_FLOAT_EQ(s->Electrodes[node].Y, 0.0f) << node;
 }
 
 // What the window offers is what the laying accepts: the count it gives
