@@ -1,4 +1,5 @@
 #include "design/design.h"
+#include "design/greedy.h"
 #include "design/grid_base.h"
 #include "design/resolution.h"
 #include "design/sensitivity.h"
@@ -159,6 +160,46 @@ TEST(GridDesign, ScoresItsOwnDesignAsItReportsIt) {
     EXPECT_GT(result.FinalQuality, result.BaseQuality);
     EXPECT_NEAR(Score(survey, result.Quadripoles), result.FinalQuality, 1e-12);
     EXPECT_NEAR(Score(survey, SurveyCandidates(survey, kDefaultKMax)), 1, 1e-9);
+}
+
+// The gains the greedy reports from its rank-one updates add up to the
+// quality gained, recomputed from scratch with the voxel rows and the 3D
+// smoothing: the updates follow the grid's own normal equations.
+TEST(GridDesign, GainsSumToTheQualityGained) {
+    const TDesignSurvey survey = GridSurvey(3, 4, 1.5);
+    const TVoxelGrid grid = MakeVoxelGrid(3, 4, 1.5);
+    const Eigen::MatrixXd s = VoxelPolePoleSensitivities(grid);
+    const Eigen::SparseMatrix<double> smoothing = SmoothingMatrix(grid);
+    TGreedyProblem problem;
+    problem.Survey = survey;
+    problem.Sensitivities = &s;
+    problem.Smoothing = &smoothing;
+    problem.Lambda = kDefaultLambda;
+    problem.Candidates = SurveyCandidates(survey, kDefaultKMax);
+    const auto rowsOf = [&](const std::vector<TDesignQuadripole>& set) {
+        std::vector<TPairRow> rows;
+        for (const TDesignQuadripole& q : set)
+            rows.push_back(PairRow(q, survey));
+        return rows;
+    };
+    problem.Reference =
+        ResolutionDiagonal(NormalMatrix(s, rowsOf(problem.Candidates)), smoothing, kDefaultLambda);
+    const auto quality = [&](const std::vector<TDesignQuadripole>& set) {
+        return Quality(ResolutionDiagonal(NormalMatrix(s, rowsOf(set)), smoothing, kDefaultLambda),
+                       problem.Reference);
+    };
+    std::vector<TDesignQuadripole> set = SurveyBase(survey);
+    const double base = quality(set);
+    TGreedyOptions options;
+    options.Target = static_cast<int>(set.size()) + 12;
+    const TGreedyOutcome outcome = GreedyAdditions(problem, set, options, {});
+    ASSERT_EQ(outcome.Steps.size(), 12u);
+    double gained = 0;
+    for (const TGreedyStep& step : outcome.Steps) {
+        gained += step.Gain;
+        set.push_back(problem.Candidates[step.Candidate]);
+    }
+    EXPECT_NEAR(gained, quality(set) - base, 1e-9);
 }
 
 TEST(GridDesign, RefusesAGridItCannotModelOrAReadingOffIt) {
