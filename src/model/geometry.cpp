@@ -39,7 +39,7 @@ long double GeometricFactor(const TSequence& s, int index) {
     return GeometricFactorOf(s, s.Quadripoles[index]);
 }
 
-long double GeometricFactorOf(const TSequence& s, const TQuadripole& q) {
+long double GeometricSum(const TSequence& s, const TQuadripole& q) {
     const TElectrode& a = s.ElectrodeOf(q.A);
     const TElectrode& b = s.ElectrodeOf(q.B);
     const TElectrode& m = s.ElectrodeOf(q.M);
@@ -48,8 +48,11 @@ long double GeometricFactorOf(const TSequence& s, const TQuadripole& q) {
     const float an = InverseDistance(a, n);
     const float bm = InverseDistance(b, m);
     const float bn = InverseDistance(b, n);
-    if (am == 0 && an == 0 && bm == 0 && bn == 0) return 1;
-    const long double g = (long double)am - an - bm + bn;
+    return (long double)am - an - bm + bn;
+}
+
+long double GeometricFactorOf(const TSequence& s, const TQuadripole& q) {
+    const long double g = GeometricSum(s, q);
     if (g == 0) return 1;
     return kTwoPi / g;
 }

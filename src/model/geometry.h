@@ -7,6 +7,9 @@ long double GeometricFactor(const TSequence& s, int index);
 // K = 2 pi / (1/AM - 1/AN - 1/BM + 1/BN) over the real electrodes (active or
 // skipped); the remote electrode drops out of the sum. 1 when nothing remains.
 long double GeometricFactorOf(const TSequence& s, const TQuadripole& q);
+// G = 1/AM - 1/AN - 1/BM + 1/BN itself, in 1/m: 0 when nothing remains or
+// the terms cancel, a reading that sees no potential at all.
+long double GeometricSum(const TSequence& s, const TQuadripole& q);
 
 enum TAbscissaKind {
     akPlotPosition = 0,   // midway between the two dipole centres

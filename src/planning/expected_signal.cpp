@@ -1,0 +1,52 @@
+#include "planning/expected_signal.h"
+
+#include "common/display_text.h"
+#include "model/geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <vector>
+
+double ExpectedSignalMv(const TSequence& s, const TQuadripole& q, const TSiteModel& site) {
+    // rho [ohm m] x I [mA] x |G| [1/m] / (2 pi) is in mV.
+    const double g = std::fabs(static_cast<double>(GeometricSum(s, q)));
+    return site.Resistivity * site.CurrentMa * g / (2 * std::numbers::pi);
+}
+
+TSignalSummary SignalSummary(const TSequence& s, const TSiteModel& site) {
+    std::vector<double> signals;
+    for (int i = 0; i < s.NbQuadripole; ++i)
+        signals.push_back(ExpectedSignalMv(s, s.Quadripoles[i], site));
+    TSignalSummary summary;
+    summary.Readings = static_cast<int>(signals.size());
+    if (signals.empty()) return summary;
+    std::ranges::sort(signals);
+    summary.Smallest = signals.front();
+    summary.Largest = signals.back();
+    const size_t middle = signals.size() / 2;
+    summary.Median =
+        signals.size() % 2 ? signals[middle] : 0.5 * (signals[middle - 1] + signals[middle]);
+    for (const double v : signals) {
+        summary.BelowFloor += v < site.NoiseFloorMv;
+        summary.BelowTenFloors += v < 10 * site.NoiseFloorMv;
+    }
+    return summary;
+}
+
+std::string SignalText(double mv) {
+    char text[32];
+    if (std::fabs(mv) >= 100)
+        std::snprintf(text, sizeof text, "%.0f", mv);
+    else
+        std::snprintf(text, sizeof text, "%.2g", mv);
+    return text;
+}
+
+std::string SignalSummaryText(const TSignalSummary& summary) {
+    if (summary.Readings == 0) return {};
+    return "Signal: " + SignalText(summary.Smallest) + "-" + SignalText(summary.Largest) +
+           " mV (median " + SignalText(summary.Median) + " mV); " +
+           CountOf(summary.BelowTenFloors, "reading") + " below 10 x the noise floor";
+}
