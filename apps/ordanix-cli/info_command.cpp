@@ -8,10 +8,12 @@
 #include "model/generation.h"
 #include "model/grid_generation.h"
 #include "model/texts.h"
+#include "planning/expected_signal.h"
 #include "planning/sequence_field_time.h"
 #include "report.h"
 #include "sequence_source.h"
 
+#include <cmath>
 #include <functional>
 #include <ostream>
 
@@ -19,6 +21,7 @@ namespace {
 
 constexpr const char* kInfoHelp = R"(Usage: ordanix-cli info PATH [--channels C] [--overhead S]
                         [--resistivity-cycle F] [--ip-cycle F]
+                        [--resistivity R] [--current MA] [--noise-floor MV]
 
 Describes a sequence file (.sqx, .txt, .seq, .ohm, .shm), a set folder (each of
 its sequences) or a cable set file (.cbl): name, array, spacings, levels (in
@@ -26,7 +29,11 @@ electrode spacings a, as 'generate --levels' takes them, and for a second or
 third length also in its dipole lengths, as the window lists them),
 electrode and quadripole counts, and the field time of each sequence on a
 single-channel instrument (one injection per quadripole) and on a receiver of
-C channels (the injections of the optimizer's grouping, dummies on, no sort).
+C channels (the injections of the optimizer's grouping, dummies on, no sort),
+and the signal each reading can expect: V = rho I / |K| on a homogeneous
+ground of resistivity R with a current I, its smallest, median and largest,
+and how many readings fall below the receiver's noise floor and below 10
+times it (those are weak: their error grows past the relative error).
 
 The field time is a model: each injection takes the overhead plus, per stack
 (StackMin for the short figure, StackMax for the long one), a cycle of the
@@ -36,12 +43,23 @@ sequence's Time times the factor of its mode.
   --overhead S             seconds of switching per injection, 0 to 60 (0.5)
   --resistivity-cycle F    cycle factor in resistivity mode, 1 to 20 (2)
   --ip-cycle F             cycle factor in resistivity-and-IP mode, 1 to 20 (4)
+  --resistivity R          typical resistivity of the ground, ohm m (100)
+  --current MA             current injected, mA (100)
+  --noise-floor MV         the receiver's noise floor, mV (0.1)
 )";
 
 struct TInfoOptions {
     int Channels = kMaxReceiverChannels;
     TFieldTimeModel Model;
+    TSiteModel Site;
 };
+
+void SetSiteValue(TInfoOptions& o, double TSiteModel::*value, const std::string& option,
+                  const std::string& text) {
+    const float number = DecimalOption(option, text);
+    if (!(number > 0) || !std::isfinite(number)) FailOption(option, text, "must be above 0");
+    o.Site.*value = number;
+}
 
 // Each value is checked as it comes, so the error names its own option.
 void SetModelValue(TInfoOptions& o, float TFieldTimeModel::*value, const std::string& option,
@@ -64,6 +82,15 @@ TOptionTable InfoOptionTable(TInfoOptions& o) {
     };
     table.WithValue["--ip-cycle"] = [&o](const std::string& v) {
         SetModelValue(o, &TFieldTimeModel::IpCycleFactor, "--ip-cycle", v);
+    };
+    table.WithValue["--resistivity"] = [&o](const std::string& v) {
+        SetSiteValue(o, &TSiteModel::Resistivity, "--resistivity", v);
+    };
+    table.WithValue["--current"] = [&o](const std::string& v) {
+        SetSiteValue(o, &TSiteModel::CurrentMa, "--current", v);
+    };
+    table.WithValue["--noise-floor"] = [&o](const std::string& v) {
+        SetSiteValue(o, &TSiteModel::NoiseFloorMv, "--noise-floor", v);
     };
     return table;
 }
@@ -122,6 +149,19 @@ void DescribeGrid(const TSequence& s, std::ostream& out) {
     out << "  readings:    " << GridCountsText(counts, MaxKOf(s, GridReadingsOf(s))) << "\n";
 }
 
+// What the readings can expect to measure on the site, and how many drown.
+void DescribeSignal(const TSequence& s, const TSiteModel& site, std::ostream& out) {
+    const TSignalSummary summary = SignalSummary(s, site);
+    if (summary.Readings == 0) return;
+    out << "  signal:      " << SignalText(summary.Smallest) << "-" << SignalText(summary.Largest)
+        << " mV (median " << SignalText(summary.Median) << " mV) at "
+        << ShortestDecimal(float(site.Resistivity)) << " ohm m and "
+        << ShortestDecimal(float(site.CurrentMa)) << " mA\n";
+    out << "  weak:        " << CountOf(summary.BelowFloor, "reading") << " below the noise floor ("
+        << ShortestDecimal(float(site.NoiseFloorMv)) << " mV), " << summary.BelowTenFloors
+        << " below 10 x it\n";
+}
+
 void DescribeSequence(const TSequence& s, const TInfoOptions& o, std::ostream& out) {
     out << DisplayText(s.Title()) << "\n";
     out << "  array:       " << ArrayTypeText(s)
@@ -138,6 +178,7 @@ void DescribeSequence(const TSequence& s, const TInfoOptions& o, std::ostream& o
     out << "  cable set:   " << DisplayText(s.Cable.Name()) << " ("
         << CountOf(s.Cable.UsedSegmentCount(), "segment") << ")\n";
     DescribeFieldTime(s, o, out);
+    DescribeSignal(s, o.Site, out);
 }
 
 void DescribeCable(const TCable& cable, std::ostream& out) {

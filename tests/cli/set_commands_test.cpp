@@ -298,6 +298,8 @@ TEST_F(SetCommands, InfoRefusesAFieldTimeModelOutOfRange) {
          "--resistivity-cycle 0.5: The resistivity cycle factor must be between 1 and 20"},
         {{"--ip-cycle", "25"}, "--ip-cycle 25: The IP cycle factor must be between 1 and 20"},
         {{"--ip-cycle"}, "--ip-cycle"},
+        {{"--current", "0"}, "--current 0: must be above 0"},
+        {{"--noise-floor", "x"}, "--noise-floor x: 'x' is not a number"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"info", Path("north.sqx")};
@@ -307,6 +309,33 @@ TEST_F(SetCommands, InfoRefusesAFieldTimeModelOutOfRange) {
         EXPECT_TRUE(err_.str().starts_with(std::string("ordanix-cli info: ") + c.Error))
             << err_.str();
         EXPECT_EQ(out_.str(), "");
+    }
+}
+
+// north.sqx on 100 ohm m: V = rho I / (pi n (n+1) (n+2) a) with a = 5 m,
+// 106 mV at n = 1 (45 readings), 27 mV at n = 2 (44), 11 mV at n = 3 (43).
+TEST_F(SetCommands, InfoGivesTheSignalOfTheSiteAsked) {
+    const struct {
+        std::vector<std::string> Options;
+        std::vector<std::string> Fragments;
+    } cases[] = {
+        {{},
+         {"signal:      11-106 mV (median 27 mV) at 100 ohm m and 100 mA\n",
+          "weak:        0 readings below the noise floor (0.1 mV), 0 below 10 x it\n"}},
+        // half the current: n = 2 and n = 3 fall below 10 x 2 mV
+        {{"--current", "50", "--noise-floor", "2"},
+         {"signal:      5.3-53 mV (median 13 mV) at 100 ohm m and 50 mA\n",
+          "weak:        0 readings below the noise floor (2 mV), 87 below 10 x it\n"}},
+        {{"--resistivity", "10", "--noise-floor", "2"},
+         {"signal:      1.1-11 mV (median 2.7 mV) at 10 ohm m and 100 mA\n",
+          "weak:        43 readings below the noise floor (2 mV), 132 below 10 x it\n"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"info", Path("north.sqx")};
+        args.insert(args.end(), c.Options.begin(), c.Options.end());
+        SCOPED_TRACE(args.back());
+        ASSERT_EQ(Run(args), kExitOk) << err_.str();
+        ExpectInOrder(out_.str(), c.Fragments);
     }
 }
 
