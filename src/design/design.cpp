@@ -74,7 +74,7 @@ void Model(TPrepared& prepared, const TDesignSurvey& survey) {
 
 // False when carryOn says stop between two long stages.
 bool Prepare(TPrepared& prepared, const TDesignSurvey& survey, double lambda, double kmax,
-             const std::function<bool()>& carryOn) {
+             double kNoise, const std::function<bool()>& carryOn) {
     Model(prepared, survey);
     if (!carryOn()) return false;
     TGreedyProblem& p = prepared.Problem;
@@ -82,6 +82,7 @@ bool Prepare(TPrepared& prepared, const TDesignSurvey& survey, double lambda, do
     p.Sensitivities = &prepared.Sensitivities;
     p.Smoothing = &prepared.Smoothing;
     p.Lambda = lambda;
+    p.KNoise = kNoise;
     p.Candidates = SurveyCandidates(survey, kmax);
     if (p.Candidates.empty())
         throw std::invalid_argument("No quadripole of " + Where(survey) +
@@ -89,7 +90,7 @@ bool Prepare(TPrepared& prepared, const TDesignSurvey& survey, double lambda, do
     std::vector<TPairRow> rows;
     rows.reserve(p.Candidates.size());
     for (const TDesignQuadripole& q : p.Candidates)
-        rows.push_back(PairRow(q, survey));
+        rows.push_back(WeightedPairRow(q, survey, p.KNoise));
     if (!carryOn()) return false;
     const Eigen::MatrixXd normal = NormalMatrix(prepared.Sensitivities, rows);
     if (!carryOn()) return false;
@@ -102,7 +103,7 @@ double QualityOf(const TPrepared& prepared, const std::vector<TDesignQuadripole>
     const TGreedyProblem& p = prepared.Problem;
     std::vector<TPairRow> rows;
     for (const TDesignQuadripole& q : set)
-        rows.push_back(PairRow(q, p.Survey));
+        rows.push_back(WeightedPairRow(q, p.Survey, p.KNoise));
     return Quality(ResolutionDiagonal(NormalMatrix(prepared.Sensitivities, rows),
                                       prepared.Smoothing, p.Lambda),
                    p.Reference);
@@ -160,7 +161,7 @@ TDesignResult Design(const TDesignSurvey& survey, const TDesignOptions& options,
     greedy.Target = options.Target > 0 ? options.Target : 2 * baseCount;
     const int additions = std::max(0, greedy.Target - baseCount);
     TPrepared prepared;
-    if (!Prepare(prepared, survey, options.Lambda, options.KMax,
+    if (!Prepare(prepared, survey, options.Lambda, options.KMax, options.KNoise,
                  [&] { return !progress || progress(0, additions); })) {
         result.Cancelled = true;
         return result;
@@ -193,11 +194,11 @@ TDesignResult Design(int electrodes, const TDesignOptions& options,
 }
 
 double Score(const TDesignSurvey& survey, const std::vector<TDesignQuadripole>& quadripoles,
-             double lambda, double kmax) {
+             double lambda, double kmax, double kNoise) {
     CheckSurvey(survey, quadripoles);
     CheckSettings(lambda, kmax);
     TPrepared prepared;
-    Prepare(prepared, survey, lambda, kmax, [] { return true; });
+    Prepare(prepared, survey, lambda, kmax, kNoise, [] { return true; });
     return QualityOf(prepared, quadripoles);
 }
 

@@ -21,6 +21,9 @@ struct TDesignOptions {
     int Target = 0;        // 0: twice the base
     int MaxInjections = 0; // distinct current pairs; 0: no limit
     bool RoleSwap = false;
+    // Every row weighted for the receiver's noise floor (WeightedPairRow);
+    // 0: none, and the design is the same to the byte as without it.
+    double KNoise = 0;
     // Injections a multi-channel receiver may take for the whole design,
     // counted by Counter as the field time counts them; 0: no limit.
     int InjectionBudget = 0;
@@ -64,6 +67,6 @@ TDesignResult Design(int electrodes, const TDesignOptions& options,
 // The mean over cells of the set's resolution relative to that of every
 // candidate: 1 for the full candidate set.
 double Score(const TDesignSurvey& survey, const std::vector<TDesignQuadripole>& quadripoles,
-             double lambda = kDefaultLambda, double kmax = kDefaultKMax);
+             double lambda = kDefaultLambda, double kmax = kDefaultKMax, double kNoise = 0);
 double Score(int electrodes, const std::vector<TDesignQuadripole>& quadripoles,
              double lambda = kDefaultLambda, double kmax = kDefaultKMax);

@@ -18,6 +18,7 @@ struct TGreedyProblem {
     Eigen::VectorXd Reference; // Rc_jj
     std::vector<TDesignQuadripole> Candidates;
     double Lambda = 0;
+    double KNoise = 0; // every row weighted for the noise floor; 0: none
 };
 
 struct TGreedyOptions {

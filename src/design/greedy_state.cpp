@@ -69,7 +69,7 @@ TGreedyState::TGreedyState(const TGreedyProblem& problem, const TGreedyOptions& 
     Potential.resize(count);
     for (size_t i = 0; i < count; ++i) {
         const TDesignQuadripole& q = problem.Candidates[i];
-        const TPairRow row = PairRow(q, problem.Survey);
+        const TPairRow row = WeightedPairRow(q, problem.Survey, problem.KNoise);
         Entries[i] = {{static_cast<uint16_t>(row.Pairs[0]), static_cast<uint16_t>(row.Pairs[1]),
                        static_cast<uint16_t>(row.Pairs[2]), static_cast<uint16_t>(row.Pairs[3])},
                       row.K,
@@ -89,7 +89,7 @@ void TGreedyState::AddBase(const std::vector<TDesignQuadripole>& base) {
     for (const TDesignQuadripole& q : base) {
         const TDesignQuadripole c = Canonical(q);
         inBase.insert({c.A, c.B, c.M, c.N});
-        SetRows.push_back(PairRow(q, Problem.Survey));
+        SetRows.push_back(WeightedPairRow(q, Problem.Survey, Problem.KNoise));
         const int pair = PairIndex(q.A, q.B, Problem.Survey.Electrodes());
         UseCurrentPair(pair);
         if (Load) Load->Add(pair, q);

@@ -53,6 +53,12 @@ TPairRow PairRow(const TDesignQuadripole& q, const TDesignSurvey& survey) {
             SurveyFactor(survey, q)};
 }
 
+TPairRow WeightedPairRow(const TDesignQuadripole& q, const TDesignSurvey& survey, double kNoise) {
+    TPairRow row = PairRow(q, survey);
+    if (kNoise > 0) row.K *= 1 / (1 + std::abs(row.K) / kNoise);
+    return row;
+}
+
 std::vector<TDesignQuadripole> SurveyCandidates(const TDesignSurvey& survey, double kmax) {
     if (!survey.IsGrid()) return Candidates(survey.Electrodes(), kmax);
     std::vector<TPlanePoint> electrodes;

@@ -49,6 +49,12 @@ std::string SurveyProblem(const TDesignSurvey& survey);
 double SurveyFactor(const TDesignSurvey& survey, const TDesignQuadripole& q);
 TPairRow PairRow(const TDesignQuadripole& q, const TDesignSurvey& survey);
 
+// The row weighted for the noise floor: K x w, w = 1 / (1 + |K| / kNoise),
+// the error p + eta |K| of a reading normalised to 1 where the floor is
+// negligible (kNoise = p rho I / (V_noise a), the |K| at which the floor
+// doubles the error). kNoise 0 weighs nothing.
+TPairRow WeightedPairRow(const TDesignQuadripole& q, const TDesignSurvey& survey, double kNoise);
+
 // The candidates of the survey: of the line, or of the plane without its
 // zeros of symmetry.
 std::vector<TDesignQuadripole> SurveyCandidates(const TDesignSurvey& survey, double kmax);

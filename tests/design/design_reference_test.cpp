@@ -51,4 +51,32 @@ INSTANTIATE_TEST_SUITE_P(Grids, GridDesignReference,
                                          TGridReference{5, 5, 30, 0.2228, 0.4532},
                                          TGridReference{6, 8, 138, 0.2418, 0.4824}));
 
+struct TNoiseReference {
+    int Electrodes;
+    double KNoise;
+    double Quality;    // of the design weighed for the noise
+    double Unweighted; // of the plain design, scored under the same weights
+};
+
+class NoiseWeightedReference : public testing::TestWithParam<TNoiseReference> {};
+
+// Weighing the noise gives designs a weighted score the plain design does
+// not reach.
+TEST_P(NoiseWeightedReference, ReachesTheReferenceQuality) {
+    const TNoiseReference& r = GetParam();
+    TDesignOptions options;
+    options.KNoise = r.KNoise;
+    const TDesignResult weighted = Design(r.Electrodes, options);
+    EXPECT_NEAR(weighted.FinalQuality, r.Quality, 0.005 * r.Quality);
+    const TDesignResult plain = Design(r.Electrodes, {});
+    EXPECT_NEAR(
+        Score(LineSurvey(r.Electrodes), plain.Quadripoles, kDefaultLambda, kDefaultKMax, r.KNoise),
+        r.Unweighted, 0.005 * r.Unweighted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, NoiseWeightedReference,
+                         testing::Values(TNoiseReference{24, 400, 0.7225, 0.7061},
+                                         TNoiseReference{24, 100, 0.6713, 0.6488},
+                                         TNoiseReference{32, 400, 0.6647, 0.6516}));
+
 } // namespace

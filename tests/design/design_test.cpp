@@ -2,6 +2,8 @@
 #include "design/design.h"
 #include "design/design_notes.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
@@ -122,6 +124,29 @@ TEST(DesignNotes, SayWhatTheDesignCannotDoAsAsked) {
               std::to_string(result.Quadripoles.size()) +
                   " readings made of the 300 asked: every other reading needs a current pair "
                   "beyond the 2 allowed");
+}
+
+// Without a noise weight, or with one so large that every weight is 1, the
+// design is the same; a real weight turns the additions to smaller |K| and
+// the score under it is the design's own.
+TEST(Design, WeighsTheNoiseOnlyWhenAsked) {
+    const TDesignResult plain = Design(16, {});
+    TDesignOptions options;
+    options.KNoise = 1e300;
+    EXPECT_EQ(Design(16, options).Quadripoles, plain.Quadripoles);
+    options.KNoise = 100;
+    const TDesignResult weighted = Design(16, options);
+    EXPECT_NEAR(weighted.FinalQuality,
+                Score(LineSurvey(16), weighted.Quadripoles, kDefaultLambda, kDefaultKMax, 100),
+                1e-12);
+    const auto medianK = [](const TDesignResult& result) {
+        std::vector<double> k;
+        for (size_t i = result.Quadripoles.size() / 2; i < result.Quadripoles.size(); ++i)
+            k.push_back(std::abs(GeometricFactor(result.Quadripoles[i])));
+        std::ranges::sort(k);
+        return k[k.size() / 2];
+    };
+    EXPECT_LT(medianK(weighted), medianK(plain));
 }
 
 TEST(Score, OfNoReadingIsZero) {

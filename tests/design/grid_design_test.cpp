@@ -162,10 +162,8 @@ TEST(GridDesign, ScoresItsOwnDesignAsItReportsIt) {
     EXPECT_NEAR(Score(survey, SurveyCandidates(survey, kDefaultKMax)), 1, 1e-9);
 }
 
-// The gains the greedy reports from its rank-one updates add up to the
-// quality gained, recomputed from scratch with the voxel rows and the 3D
-// smoothing: the updates follow the grid's own normal equations.
-TEST(GridDesign, GainsSumToTheQualityGained) {
+void ExpectGainsSumToTheQualityGained(double kNoise) {
+    SCOPED_TRACE(kNoise);
     const TDesignSurvey survey = GridSurvey(3, 4, 1.5);
     const TVoxelGrid grid = MakeVoxelGrid(3, 4, 1.5);
     const Eigen::MatrixXd s = VoxelPolePoleSensitivities(grid);
@@ -175,11 +173,12 @@ TEST(GridDesign, GainsSumToTheQualityGained) {
     problem.Sensitivities = &s;
     problem.Smoothing = &smoothing;
     problem.Lambda = kDefaultLambda;
+    problem.KNoise = kNoise;
     problem.Candidates = SurveyCandidates(survey, kDefaultKMax);
     const auto rowsOf = [&](const std::vector<TDesignQuadripole>& set) {
         std::vector<TPairRow> rows;
         for (const TDesignQuadripole& q : set)
-            rows.push_back(PairRow(q, survey));
+            rows.push_back(WeightedPairRow(q, survey, kNoise));
         return rows;
     };
     problem.Reference =
@@ -200,6 +199,15 @@ TEST(GridDesign, GainsSumToTheQualityGained) {
         set.push_back(problem.Candidates[step.Candidate]);
     }
     EXPECT_NEAR(gained, quality(set) - base, 1e-9);
+}
+
+// The gains the greedy reports from its rank-one updates add up to the
+// quality gained, recomputed from scratch with the voxel rows and the 3D
+// smoothing: the updates follow the grid's own normal equations, with every
+// row weighted for the noise floor or not.
+TEST(GridDesign, GainsSumToTheQualityGained) {
+    for (const double kNoise : {0.0, 50.0})
+        ExpectGainsSumToTheQualityGained(kNoise);
 }
 
 TEST(GridDesign, RefusesAGridItCannotModelOrAReadingOffIt) {
