@@ -63,6 +63,11 @@ any four of its electrodes: along the lines, across them and between them.
                       most; the design's injections are counted as the field
                       time counts them (the optimizer's grouping for C
                       channels) and stay within the budget
+  --k-noise KN        weigh every reading for the receiver's noise floor:
+                      its row times 1 / (1 + |K| / KN), K in electrode
+                      spacings; KN = p rho I / (V_noise a), the |K| at which
+                      the floor doubles the error (2000 for 2 %, 100 ohm m,
+                      100 mA, 0.1 mV and a = 1 m); also with --score
   --lambda L          smoothing weight of the inversion (0.001)
   --kmax K            largest geometric factor of an added reading, in
                       electrode spacings (2261.9, that of dipole-dipole
@@ -108,6 +113,7 @@ struct TDesignCommand {
     std::optional<int> Channels;
     double Lambda = 1e-3;
     double KMax = kDefaultKMax;
+    double KNoise = 0;
     std::string Base = "dd";
     int MaxInjections = 0;
     bool RoleSwap = false;
@@ -234,6 +240,7 @@ TDesignOptions DesignOptions(const TDesignCommand& o, const TDesignPlace& place,
     TDesignOptions options;
     options.Lambda = o.Lambda;
     options.KMax = o.KMax;
+    options.KNoise = o.KNoise;
     options.RoleSwap = o.RoleSwap;
     options.MaxInjections = o.MaxInjections;
     if (o.Base != "dd") options.Base = ReadList("--base", o.Base, Survey(o).Electrodes());
@@ -321,8 +328,8 @@ void CheckCombination(const TDesignCommand& o) {
     CheckSurvey(o);
     if (!o.Score.empty()) {
         if (o.Target || o.Minutes || !o.Out.empty() || !o.Sqx.empty())
-            throw TUsageError(
-                "--score takes only --electrodes or --grid, --line-spacing, --lambda and --kmax");
+            throw TUsageError("--score takes only --electrodes or --grid, --line-spacing, "
+                              "--lambda, --kmax and --k-noise");
         return;
     }
     if (o.Target.has_value() == o.Minutes.has_value())
@@ -355,6 +362,7 @@ TOptionTable DesignOptionTable(TDesignCommand& o, TReport& report) {
              [&](const std::string& v) { o.Channels = IntegerOption("--channels", v, 1, 10); }},
             {"--lambda", [&](const std::string& v) { o.Lambda = PositiveOption("--lambda", v); }},
             {"--kmax", [&](const std::string& v) { o.KMax = PositiveOption("--kmax", v); }},
+            {"--k-noise", [&](const std::string& v) { o.KNoise = PositiveOption("--k-noise", v); }},
             {"--base", [&](const std::string& v) { o.Base = v; }},
             {"--max-injections",
              [&](const std::string& v) {
@@ -392,8 +400,8 @@ int RunDesignCommand(const std::vector<std::string>& args, std::ostream& out, st
         CheckCombination(o);
         if (!o.Score.empty()) {
             const TDesignSurvey survey = Survey(o);
-            const double quality =
-                Score(survey, ReadList("--score", o.Score, survey.Electrodes()), o.Lambda, o.KMax);
+            const double quality = Score(survey, ReadList("--score", o.Score, survey.Electrodes()),
+                                         o.Lambda, o.KMax, o.KNoise);
             char text[32];
             std::snprintf(text, sizeof text, "quality: %.6f\n", quality);
             out << text;

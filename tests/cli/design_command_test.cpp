@@ -80,11 +80,14 @@ TEST_F(DesignCommand, RefusesABadArgumentInOneLineAndWritesNothing) {
          "--cable, --first and --name go with --sqx"},
         {{"--electrodes", "12", "--target", "60", "--lambda", "0", "--out", "@d.txt"},
          "--lambda 0: must be above 0"},
+        {{"--electrodes", "12", "--target", "60", "--k-noise", "-1", "--out", "@d.txt"},
+         "--k-noise -1: must be above 0"},
         {{"--electrodes", "12", "--target", "60", "--base", "@bad.txt", "--out", "@d.txt"},
          "--base: " + Path("bad.txt") + ", line 2: expected four electrode numbers"},
         {{"--electrodes", "12", "--score", "@bad.txt"}, "line 2: expected four electrode numbers"},
         {{"--electrodes", "12", "--score", "@bad.txt", "--target", "9"},
-         "--score takes only --electrodes or --grid, --line-spacing, --lambda and --kmax"},
+         "--score takes only --electrodes or --grid, --line-spacing, --lambda, --kmax and "
+         "--k-noise"},
         {{"--electrodes", "12", "--minutes", "0.1", "--channels", "4", "--out", "@d.txt"},
          "not one injection fits in the budget"},
         {{"--electrodes", "12", "--target", "39", "--out", "@d.txt"},
@@ -123,6 +126,15 @@ TEST_F(DesignCommand, WritesTheDesignAndScoresItAlike) {
     EXPECT_EQ(out_.str(), quality + "\n");
     ASSERT_EQ(Run({"--electrodes", "12", "--score", "@d.txt", "--lambda", "0.01"}), kExitOk);
     EXPECT_NE(out_.str(), quality + "\n");
+
+    // Weighed for the noise, a design and its score agree, and differ from
+    // the plain ones.
+    ASSERT_EQ(Run({"--electrodes", "12", "--target", "60", "--k-noise", "100", "--out", "@w.txt"}),
+              kExitOk);
+    const std::string weighted = out_.str().substr(0, out_.str().find(' ', 9));
+    ASSERT_EQ(Run({"--electrodes", "12", "--score", "@w.txt", "--k-noise", "100"}), kExitOk);
+    EXPECT_EQ(out_.str(), weighted + "\n");
+    EXPECT_NE(Read("w.txt", 12), Read("d.txt", 12));
 }
 
 TEST_F(DesignCommand, StartsFromTheBaseGiven) {
