@@ -13,6 +13,7 @@
 #include "model/layout_warnings.h"
 #include "planning/design_injections.h"
 #include "planning/design_sequence.h"
+#include "planning/expected_signal.h"
 #include "planning/sequence_field_time.h"
 #include "report.h"
 #include "title_option.h"
@@ -68,6 +69,10 @@ any four of its electrodes: along the lines, across them and between them.
                       spacings; KN = p rho I / (V_noise a), the |K| at which
                       the floor doubles the error (2000 for 2 %, 100 ohm m,
                       100 mA, 0.1 mV and a = 1 m); also with --score
+  --resistivity R, --current MA, --noise-floor MV, --relative-error P
+                      the site instead of --k-noise (100 ohm m, 100 mA,
+                      0.1 mV, 2 % for those not given): KN from them and
+                      --spacing A
   --lambda L          smoothing weight of the inversion (0.001)
   --kmax K            largest geometric factor of an added reading, in
                       electrode spacings (2261.9, that of dipole-dipole
@@ -114,6 +119,8 @@ struct TDesignCommand {
     double Lambda = 1e-3;
     double KMax = kDefaultKMax;
     double KNoise = 0;
+    // The site's settings that give KNoise instead, from the defaults.
+    std::optional<TSiteModel> Site;
     std::string Base = "dd";
     int MaxInjections = 0;
     bool RoleSwap = false;
@@ -130,6 +137,11 @@ double PositiveOption(const std::string& option, const std::string& text) {
     const float value = DecimalOption(option, text);
     if (!(value > 0.0f)) FailOption(option, text, "must be above 0");
     return value;
+}
+
+TSiteModel& SiteOf(TDesignCommand& o) {
+    if (!o.Site) o.Site.emplace();
+    return *o.Site;
 }
 
 TDesignSurvey Survey(const TDesignCommand& o) {
@@ -240,7 +252,7 @@ TDesignOptions DesignOptions(const TDesignCommand& o, const TDesignPlace& place,
     TDesignOptions options;
     options.Lambda = o.Lambda;
     options.KMax = o.KMax;
-    options.KNoise = o.KNoise;
+    options.KNoise = o.Site ? NoiseWeightK(*o.Site, o.A) : o.KNoise;
     options.RoleSwap = o.RoleSwap;
     options.MaxInjections = o.MaxInjections;
     if (o.Base != "dd") options.Base = ReadList("--base", o.Base, Survey(o).Electrodes());
@@ -326,6 +338,9 @@ void CheckSurvey(const TDesignCommand& o) {
 
 void CheckCombination(const TDesignCommand& o) {
     CheckSurvey(o);
+    if (o.Site && o.KNoise > 0)
+        throw TUsageError("give either --k-noise or the site's --resistivity, --current, "
+                          "--noise-floor and --relative-error");
     if (!o.Score.empty()) {
         if (o.Target || o.Minutes || !o.Out.empty() || !o.Sqx.empty())
             throw TUsageError("--score takes only --electrodes or --grid, --line-spacing, "
@@ -363,6 +378,20 @@ TOptionTable DesignOptionTable(TDesignCommand& o, TReport& report) {
             {"--lambda", [&](const std::string& v) { o.Lambda = PositiveOption("--lambda", v); }},
             {"--kmax", [&](const std::string& v) { o.KMax = PositiveOption("--kmax", v); }},
             {"--k-noise", [&](const std::string& v) { o.KNoise = PositiveOption("--k-noise", v); }},
+            {"--resistivity",
+             [&](const std::string& v) {
+                 SiteOf(o).Resistivity = PositiveOption("--resistivity", v);
+             }},
+            {"--current",
+             [&](const std::string& v) { SiteOf(o).CurrentMa = PositiveOption("--current", v); }},
+            {"--noise-floor",
+             [&](const std::string& v) {
+                 SiteOf(o).NoiseFloorMv = PositiveOption("--noise-floor", v);
+             }},
+            {"--relative-error",
+             [&](const std::string& v) {
+                 SiteOf(o).RelativeErrorPercent = PositiveOption("--relative-error", v);
+             }},
             {"--base", [&](const std::string& v) { o.Base = v; }},
             {"--max-injections",
              [&](const std::string& v) {

@@ -15,6 +15,12 @@ double ExpectedSignalMv(const TSequence& s, const TQuadripole& q, const TSiteMod
     return site.Resistivity * site.CurrentMa * g / (2 * std::numbers::pi);
 }
 
+double NoiseWeightK(const TSiteModel& site, double a) {
+    // mA over mV is A over V.
+    return site.RelativeErrorPercent / 100 * site.Resistivity * site.CurrentMa /
+           (site.NoiseFloorMv * a);
+}
+
 TSignalSummary SignalSummary(const TSequence& s, const TSiteModel& site) {
     std::vector<double> signals;
     for (int i = 0; i < s.NbQuadripole; ++i)

@@ -18,6 +18,11 @@ struct TSiteModel {
 // at infinity, as K has it.
 double ExpectedSignalMv(const TSequence& s, const TQuadripole& q, const TSiteModel& site);
 
+// The |K| (in electrode spacings a, metres) at which the noise floor
+// doubles a reading's error: KN = p rho I / (V_noise a), the weight a design
+// gives its readings' noise.
+double NoiseWeightK(const TSiteModel& site, double a);
+
 struct TSignalSummary {
     int Readings = 0;
     double Smallest = 0, Median = 0, Largest = 0; // mV

@@ -82,6 +82,9 @@ TEST_F(DesignCommand, RefusesABadArgumentInOneLineAndWritesNothing) {
          "--lambda 0: must be above 0"},
         {{"--electrodes", "12", "--target", "60", "--k-noise", "-1", "--out", "@d.txt"},
          "--k-noise -1: must be above 0"},
+        {{"--electrodes", "12", "--target", "60", "--k-noise", "100", "--current", "5", "--out",
+          "@d.txt"},
+         "give either --k-noise or the site's"},
         {{"--electrodes", "12", "--target", "60", "--base", "@bad.txt", "--out", "@d.txt"},
          "--base: " + Path("bad.txt") + ", line 2: expected four electrode numbers"},
         {{"--electrodes", "12", "--score", "@bad.txt"}, "line 2: expected four electrode numbers"},
@@ -135,6 +138,11 @@ TEST_F(DesignCommand, WritesTheDesignAndScoresItAlike) {
     ASSERT_EQ(Run({"--electrodes", "12", "--score", "@w.txt", "--k-noise", "100"}), kExitOk);
     EXPECT_EQ(out_.str(), weighted + "\n");
     EXPECT_NE(Read("w.txt", 12), Read("d.txt", 12));
+    // 2 % of 100 ohm m x 100 mA over a floor of 2 mV at a = 1 m: KN = 100.
+    ASSERT_EQ(
+        Run({"--electrodes", "12", "--target", "60", "--noise-floor", "2", "--out", "@s.txt"}),
+        kExitOk);
+    EXPECT_EQ(Read("s.txt", 12), Read("w.txt", 12));
 }
 
 TEST_F(DesignCommand, StartsFromTheBaseGiven) {

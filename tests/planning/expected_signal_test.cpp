@@ -62,6 +62,17 @@ TEST(ExpectedSignal, SummaryCountsTheWeakReadings) {
     EXPECT_EQ(SignalSummaryText(SignalSummary(TSequence(), site)), "");
 }
 
+// The default site's floor doubles the error at |K| = 2000 a for a = 1 m:
+// V = 100 x 100 / 2000 = 5 mV there, and 2 % of 5 mV is the 0.1 mV floor.
+TEST(ExpectedSignal, NoiseWeightIsWhereTheFloorEqualsTheRelativeError) {
+    const TSiteModel site;
+    EXPECT_DOUBLE_EQ(NoiseWeightK(site, 1), 2000);
+    EXPECT_DOUBLE_EQ(NoiseWeightK(site, 5), 400);
+    const double k = NoiseWeightK(site, 1);
+    EXPECT_NEAR(site.Resistivity * site.CurrentMa / k * site.RelativeErrorPercent / 100,
+                site.NoiseFloorMv, 1e-12);
+}
+
 TEST(ExpectedSignal, TextHasTwoDigitsBelowAHundredMillivolts) {
     const struct {
         double Mv;
