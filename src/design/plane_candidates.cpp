@@ -10,19 +10,22 @@ namespace {
 // only by rounding are equal, and the default limit is such a value.
 constexpr double kSameFactor = 1e-12;
 
-} // namespace
-
 double InverseDistance(const TPlanePoint& a, const TPlanePoint& b) {
     const double dx = a.X - b.X, dy = a.Y - b.Y;
     return 1.0 / std::sqrt(dx * dx + dy * dy);
 }
 
+// From the inverse distances AM, AN, BM, BN.
 TPlaneFactor PlaneFactorOf(const std::array<double, 4>& terms) {
     TPlaneFactor factor;
-    factor.G = PlaneG(terms[0], terms[1], terms[2], terms[3]);
+    // Grouped so that exchanging the pairs (which exchanges AN and BM) or
+    // mirroring the grid gives the very same value: equal gains then tie.
+    factor.G = (terms[0] + terms[3]) - (terms[1] + terms[2]);
     factor.Zero = std::abs(factor.G) <= kSameFactor * *std::ranges::max_element(terms);
     return factor;
 }
+
+} // namespace
 
 std::vector<TPlanePoint> GridElectrodes(int lines, int perLine, double lineSpacing) {
     std::vector<TPlanePoint> electrodes;

@@ -26,14 +26,7 @@ struct TPlaneFactor {
     double K() const; // 2 pi / G
 };
 TPlaneFactor PlaneFactor(const std::array<TPlanePoint, 4>& abmn);
-// The same from the inverse distances AM, AN, BM, BN.
-TPlaneFactor PlaneFactorOf(const std::array<double, 4>& inverses);
-// G alone, grouped so that exchanging the pairs (which exchanges AN and BM)
-// or mirroring the grid gives the very same value: equal gains then tie.
-inline double PlaneG(double am, double an, double bm, double bn) {
-    return (am + bn) - (an + bm);
-}
-double InverseDistance(const TPlanePoint& a, const TPlanePoint& b);
+
 TPlaneFactor PlaneFactor(const std::vector<TPlanePoint>& electrodes, const TDesignQuadripole& q);
 
 // Every partition of every four electrodes into a current and a potential

@@ -12,11 +12,15 @@ double GeometricFactor(const TDesignQuadripole& q) {
     return 2 * M_PI / g;
 }
 
-TPairRow PairRow(const TDesignQuadripole& q, int electrodes) {
+std::array<int, 4> PairsOf(const TDesignQuadripole& q, int electrodes) {
     const auto pair = [electrodes](int a, int b) {
         return PairIndex(std::min(a, b), std::max(a, b), electrodes);
     };
-    return {{pair(q.A, q.M), pair(q.A, q.N), pair(q.B, q.M), pair(q.B, q.N)}, GeometricFactor(q)};
+    return {pair(q.A, q.M), pair(q.A, q.N), pair(q.B, q.M), pair(q.B, q.N)};
+}
+
+TPairRow PairRow(const TDesignQuadripole& q, int electrodes) {
+    return {PairsOf(q, electrodes), GeometricFactor(q)};
 }
 
 Eigen::VectorXd JacobianRow(const Eigen::MatrixXd& sensitivities, const TDesignQuadripole& q,

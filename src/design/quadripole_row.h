@@ -27,6 +27,8 @@ struct TPairRow {
 };
 inline constexpr std::array<double, 4> kPairSigns = {1.0, -1.0, -1.0, 1.0};
 
+// The rows AM, AN, BM, BN of PairRow.
+std::array<int, 4> PairsOf(const TDesignQuadripole& q, int electrodes);
 TPairRow PairRow(const TDesignQuadripole& q, int electrodes);
 
 // The row of d ln(apparent resistivity) / d ln(cell resistivity).

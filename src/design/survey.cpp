@@ -11,11 +11,6 @@ TPlanePoint TDesignSurvey::Position(int e) const {
     return {double(e % PerLine), e / PerLine * LineSpacing};
 }
 
-double TDesignSurvey::InverseDistance(int a, int b) const {
-    if (!IsGrid()) return 1.0 / std::abs(a - b);
-    return ::InverseDistance(Position(a), Position(b));
-}
-
 std::string SurveyProblem(const TDesignSurvey& survey) {
     if (!survey.IsGrid()) {
         if (survey.Electrodes() >= 4) return {};
@@ -41,16 +36,14 @@ TDesignSurvey GridSurvey(int lines, int perLine, double lineSpacing) {
 }
 
 double SurveyFactor(const TDesignSurvey& survey, const TDesignQuadripole& q) {
-    const auto inverse = [&](int a, int b) { return survey.InverseDistance(a, b); };
-    return survey.Factor(inverse(q.A, q.M), inverse(q.A, q.N), inverse(q.B, q.M),
-                         inverse(q.B, q.N));
+    if (!survey.IsGrid()) return GeometricFactor(q);
+    return PlaneFactor({survey.Position(q.A), survey.Position(q.B), survey.Position(q.M),
+                        survey.Position(q.N)})
+        .K();
 }
 
 TPairRow PairRow(const TDesignQuadripole& q, const TDesignSurvey& survey) {
-    const int n = survey.Electrodes();
-    const auto pair = [n](int a, int b) { return PairIndex(std::min(a, b), std::max(a, b), n); };
-    return {{pair(q.A, q.M), pair(q.A, q.N), pair(q.B, q.M), pair(q.B, q.N)},
-            SurveyFactor(survey, q)};
+    return {PairsOf(q, survey.Electrodes()), SurveyFactor(survey, q)};
 }
 
 TPairRow WeightedPairRow(const TDesignQuadripole& q, const TDesignSurvey& survey, double kNoise) {

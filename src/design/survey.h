@@ -3,7 +3,6 @@
 #include "design/plane_candidates.h"
 #include "design/quadripole_row.h"
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -19,16 +18,6 @@ struct TDesignSurvey {
     int Electrodes() const { return Lines * PerLine; }
     bool IsGrid() const { return Lines > 1; }
     TPlanePoint Position(int e) const;
-
-    // 1 / the distance between electrodes a and b.
-    double InverseDistance(int a, int b) const;
-    // K = 2 pi / G from the inverse distances AM, AN, BM, BN, summed as the
-    // survey sums them: the line as the line design always has, a grid so
-    // that the reading with its pairs exchanged gets the very same bits.
-    double Factor(double am, double an, double bm, double bn) const {
-        if (!IsGrid()) return 2 * M_PI / (am - an - bm + bn);
-        return 2 * M_PI / PlaneG(am, an, bm, bn);
-    }
 };
 
 TDesignSurvey LineSurvey(int electrodes);
@@ -45,7 +34,8 @@ inline constexpr double kMaxDesignLineSpacing = 10;
 // without its full stop.
 std::string SurveyProblem(const TDesignSurvey& survey);
 
-// K of a reading of the survey.
+// K of a reading of the survey: the line's as the line design always had
+// it, a grid's PlaneFactor.
 double SurveyFactor(const TDesignSurvey& survey, const TDesignQuadripole& q);
 TPairRow PairRow(const TDesignQuadripole& q, const TDesignSurvey& survey);
 
