@@ -16,6 +16,7 @@
 #include "planning/expected_signal.h"
 #include "planning/sequence_field_time.h"
 #include "report.h"
+#include "site_options.h"
 #include "title_option.h"
 
 #include <cstdio>
@@ -380,17 +381,19 @@ TOptionTable DesignOptionTable(TDesignCommand& o, TReport& report) {
             {"--k-noise", [&](const std::string& v) { o.KNoise = PositiveOption("--k-noise", v); }},
             {"--resistivity",
              [&](const std::string& v) {
-                 SiteOf(o).Resistivity = PositiveOption("--resistivity", v);
+                 SetSiteOption(SiteOf(o), &TSiteModel::Resistivity, "--resistivity", v);
              }},
             {"--current",
-             [&](const std::string& v) { SiteOf(o).CurrentMa = PositiveOption("--current", v); }},
+             [&](const std::string& v) {
+                 SetSiteOption(SiteOf(o), &TSiteModel::CurrentMa, "--current", v);
+             }},
             {"--noise-floor",
              [&](const std::string& v) {
-                 SiteOf(o).NoiseFloorMv = PositiveOption("--noise-floor", v);
+                 SetSiteOption(SiteOf(o), &TSiteModel::NoiseFloorMv, "--noise-floor", v);
              }},
             {"--relative-error",
              [&](const std::string& v) {
-                 SiteOf(o).RelativeErrorPercent = PositiveOption("--relative-error", v);
+                 SetSiteOption(SiteOf(o), &TSiteModel::RelativeErrorPercent, "--relative-error", v);
              }},
             {"--base", [&](const std::string& v) { o.Base = v; }},
             {"--max-injections",

@@ -12,6 +12,7 @@
 #include "planning/sequence_field_time.h"
 #include "report.h"
 #include "sequence_source.h"
+#include "site_options.h"
 
 #include <cmath>
 #include <functional>
@@ -54,13 +55,6 @@ struct TInfoOptions {
     TSiteModel Site;
 };
 
-void SetSiteValue(TInfoOptions& o, double TSiteModel::*value, const std::string& option,
-                  const std::string& text) {
-    const float number = DecimalOption(option, text);
-    if (!(number > 0) || !std::isfinite(number)) FailOption(option, text, "must be above 0");
-    o.Site.*value = number;
-}
-
 // Each value is checked as it comes, so the error names its own option.
 void SetModelValue(TInfoOptions& o, float TFieldTimeModel::*value, const std::string& option,
                    const std::string& text) {
@@ -84,13 +78,13 @@ TOptionTable InfoOptionTable(TInfoOptions& o) {
         SetModelValue(o, &TFieldTimeModel::IpCycleFactor, "--ip-cycle", v);
     };
     table.WithValue["--resistivity"] = [&o](const std::string& v) {
-        SetSiteValue(o, &TSiteModel::Resistivity, "--resistivity", v);
+        SetSiteOption(o.Site, &TSiteModel::Resistivity, "--resistivity", v);
     };
     table.WithValue["--current"] = [&o](const std::string& v) {
-        SetSiteValue(o, &TSiteModel::CurrentMa, "--current", v);
+        SetSiteOption(o.Site, &TSiteModel::CurrentMa, "--current", v);
     };
     table.WithValue["--noise-floor"] = [&o](const std::string& v) {
-        SetSiteValue(o, &TSiteModel::NoiseFloorMv, "--noise-floor", v);
+        SetSiteOption(o.Site, &TSiteModel::NoiseFloorMv, "--noise-floor", v);
     };
     return table;
 }
@@ -155,10 +149,10 @@ void DescribeSignal(const TSequence& s, const TSiteModel& site, std::ostream& ou
     if (summary.Readings == 0) return;
     out << "  signal:      " << SignalText(summary.Smallest) << "-" << SignalText(summary.Largest)
         << " mV (median " << SignalText(summary.Median) << " mV) at "
-        << ShortestDecimal(float(site.Resistivity)) << " ohm m and "
-        << ShortestDecimal(float(site.CurrentMa)) << " mA\n";
+        << ShortestDecimal(site.Resistivity) << " ohm m and " << ShortestDecimal(site.CurrentMa)
+        << " mA\n";
     out << "  weak:        " << CountOf(summary.BelowFloor, "reading") << " below the noise floor ("
-        << ShortestDecimal(float(site.NoiseFloorMv)) << " mV), " << summary.BelowTenFloors
+        << ShortestDecimal(site.NoiseFloorMv) << " mV), " << summary.BelowTenFloors
         << " below 10 x it\n";
 }
 

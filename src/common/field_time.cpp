@@ -7,12 +7,6 @@
 
 namespace {
 
-std::string InRange(const char* what, float value, float low, float high) {
-    if (std::isfinite(value) && value >= low && value <= high) return "";
-    return std::string(what) + " must be between " + ShortestDecimal(low) + " and " +
-           ShortestDecimal(high) + ", not " + ShortestDecimal(value);
-}
-
 // One figure, or "low-high" when they differ once rounded.
 std::string Range(const std::string& low, const std::string& high, const char* unit) {
     return (low == high ? high : low + "-" + high) + " " + unit;
@@ -40,10 +34,12 @@ std::string Stacks(const TAcquisition& acquisition) {
 
 std::string FieldTimeModelProblem(const TFieldTimeModel& model) {
     for (const std::string& problem :
-         {InRange("The overhead per injection (s)", model.OverheadSeconds, 0, kMaxOverheadSeconds),
-          InRange("The resistivity cycle factor", model.ResistivityCycleFactor, kMinCycleFactor,
-                  kMaxCycleFactor),
-          InRange("The IP cycle factor", model.IpCycleFactor, kMinCycleFactor, kMaxCycleFactor)})
+         {RangeProblem("The overhead per injection (s)", model.OverheadSeconds, 0,
+                       kMaxOverheadSeconds),
+          RangeProblem("The resistivity cycle factor", model.ResistivityCycleFactor,
+                       kMinCycleFactor, kMaxCycleFactor),
+          RangeProblem("The IP cycle factor", model.IpCycleFactor, kMinCycleFactor,
+                       kMaxCycleFactor)})
         if (!problem.empty()) return problem;
     return "";
 }

@@ -53,6 +53,19 @@ std::string ShortestDecimal(float value) {
     return std::string(text, end);
 }
 
+double ReadValue(float value) {
+    const std::string text = ShortestDecimal(value);
+    double read = value;
+    std::from_chars(text.data(), text.data() + text.size(), read);
+    return read;
+}
+
+std::string RangeProblem(const char* what, float value, float low, float high) {
+    if (std::isfinite(value) && value >= low && value <= high) return "";
+    return std::string(what) + " must be between " + ShortestDecimal(low) + " and " +
+           ShortestDecimal(high) + ", not " + ShortestDecimal(value);
+}
+
 std::string ComputedDecimal(double value) {
     constexpr int kFloatDigits = 7;
     if (value == 0) return "0"; // and never "-0"

@@ -14,6 +14,15 @@ std::string FormatFixed2(double value);
 // is shown of a stored value.
 std::string ShortestDecimal(float value);
 
+// The decimal a person reads of a stored float, as a double: 0.1f gives
+// 0.1, not 0.10000000149, so figures computed from typed values in double
+// are those of the values typed.
+double ReadValue(float value);
+
+// Empty when a stored value lies in [low, high], else "<what> must be
+// between <low> and <high>, not <value>" for the user.
+std::string RangeProblem(const char* what, float value, float low, float high);
+
 // A value computed from floats (a coordinate laid out by float arithmetic, a
 // geometric factor of such coordinates) to the 7 significant digits a float
 // holds, trailing zeros dropped: 3 x 0.9f is "2.7", where ShortestDecimal

@@ -1,6 +1,7 @@
 #include "planning/expected_signal.h"
 
 #include "common/display_text.h"
+#include "common/numbers.h"
 #include "model/geometry.h"
 
 #include <algorithm>
@@ -9,22 +10,40 @@
 #include <numbers>
 #include <vector>
 
+std::string SiteModelProblem(const TSiteModel& site) {
+    for (const TSiteRange& range : kSiteRanges)
+        if (std::string problem =
+                RangeProblem(range.What, site.*range.Value, range.Low, range.High);
+            !problem.empty())
+            return problem;
+    return {};
+}
+
 double ExpectedSignalMv(const TSequence& s, const TQuadripole& q, const TSiteModel& site) {
     // rho [ohm m] x I [mA] x |G| [1/m] / (2 pi) is in mV.
     const double g = std::fabs(static_cast<double>(GeometricSum(s, q)));
-    return site.Resistivity * site.CurrentMa * g / (2 * std::numbers::pi);
+    return ReadValue(site.Resistivity) * ReadValue(site.CurrentMa) * g / (2 * std::numbers::pi);
 }
 
 double NoiseWeightK(const TSiteModel& site, double a) {
     // mA over mV is A over V.
-    return site.RelativeErrorPercent / 100 * site.Resistivity * site.CurrentMa /
-           (site.NoiseFloorMv * a);
+    return ReadValue(site.RelativeErrorPercent) / 100 * ReadValue(site.Resistivity) *
+           ReadValue(site.CurrentMa) / (ReadValue(site.NoiseFloorMv) * a);
+}
+
+std::vector<double> ExpectedSignals(const TSequence& s, const TSiteModel& site) {
+    std::vector<double> signals;
+    signals.reserve(std::max(s.NbQuadripole, 0));
+    for (int i = 0; i < s.NbQuadripole; ++i)
+        signals.push_back(ExpectedSignalMv(s, s.Quadripoles[i], site));
+    return signals;
 }
 
 TSignalSummary SignalSummary(const TSequence& s, const TSiteModel& site) {
-    std::vector<double> signals;
-    for (int i = 0; i < s.NbQuadripole; ++i)
-        signals.push_back(ExpectedSignalMv(s, s.Quadripoles[i], site));
+    return SignalSummary(ExpectedSignals(s, site), site);
+}
+
+TSignalSummary SignalSummary(std::vector<double> signals, const TSiteModel& site) {
     TSignalSummary summary;
     summary.Readings = static_cast<int>(signals.size());
     if (signals.empty()) return summary;
@@ -35,8 +54,8 @@ TSignalSummary SignalSummary(const TSequence& s, const TSiteModel& site) {
     summary.Median =
         signals.size() % 2 ? signals[middle] : 0.5 * (signals[middle - 1] + signals[middle]);
     for (const double v : signals) {
-        summary.BelowFloor += v < site.NoiseFloorMv;
-        summary.BelowTenFloors += v < 10 * site.NoiseFloorMv;
+        summary.BelowFloor += v < ReadValue(site.NoiseFloorMv);
+        summary.BelowTenFloors += v < 10 * ReadValue(site.NoiseFloorMv);
     }
     return summary;
 }
@@ -55,4 +74,10 @@ std::string SignalSummaryText(const TSignalSummary& summary) {
     return "Signal: " + SignalText(summary.Smallest) + "-" + SignalText(summary.Largest) +
            " mV (median " + SignalText(summary.Median) + " mV); " +
            CountOf(summary.BelowTenFloors, "reading") + " below 10 x the noise floor";
+}
+
+std::string SignalBasisText(const TSignalSummary& summary, const TSiteModel& site) {
+    return std::to_string(summary.BelowFloor) + " below the noise floor (" +
+           ShortestDecimal(site.NoiseFloorMv) + " mV) at " + ShortestDecimal(site.Resistivity) +
+           " ohm m and " + ShortestDecimal(site.CurrentMa) + " mA";
 }

@@ -9,7 +9,7 @@
 #include "shell/about_box_frm.h"
 #include "shell/configuration_frm.h"
 #include "shell/export_progress.h"
-#include "shell/field_time_frm.h"
+#include "shell/field_model_frm.h"
 #include "shell/numero_frm.h"
 #include "shell/port_picture_painter.h"
 #include "shell/set_choosers.h"
@@ -116,7 +116,7 @@ void TMainFrm::TakeDefaultServices() {
             QDesktopServices::openUrl(QUrl(QString::fromStdString(location)));
         };
     if (!services_.ShowHelpTopic) services_.ShowHelpTopic = ShowHelpTopic;
-    if (!services_.EditFieldTime) services_.EditFieldTime = EditFieldTimeSettings;
+    if (!services_.EditFieldModel) services_.EditFieldModel = EditFieldModelSettings;
     if (!services_.Optimise)
         services_.Optimise = [](QWidget* parent, TOptimiseFrmContext context) {
             TOptimiseFrm dialog(std::move(context), parent);

@@ -80,7 +80,7 @@ struct TMainFrmServices {
     std::function<std::unique_ptr<TExportProgress>(QWidget*)> MakeExportProgress;
     // The field-time model dialog, shown modally; true when the user accepted
     // and the settings hold the choice.
-    std::function<bool(QWidget*, TFieldTimeSettings&)> EditFieldTime;
+    std::function<bool(QWidget*, TFieldModelSettings&)> EditFieldModel;
     // The design dialog, shown modally; its designs join the set through
     // the context while it is open.
     std::function<void(QWidget*, TOptimiseFrmContext)> Optimise;
@@ -125,8 +125,8 @@ public:
     void Lastupdate1Click();
     void NewCableClick();
     void ModifyCableClick();
-    void FieldTimeModel1Click();
-    const TFieldTimeSettings& FieldTimeSettings() const { return settings_.FieldTime; }
+    void FieldModel1Click();
+    const TFieldModelSettings& FieldModelSettings() const { return settings_.FieldModel; }
     const TInjectionCache& InjectionCache() const { return injectionCache_; }
 
     // The set window.
@@ -205,11 +205,14 @@ private:
     void OpenWebPage(const std::string& location);
     void WatchUsbDevice();
     void ClosePortObject();
-    // The field time of the shown sequence and of the whole set.
+    // The field time and the expected signal of the shown sequence and of
+    // the whole set.
     QWidget* BuildFieldTimeRow();
-    void ShowFieldTimes();
+    void ShowFieldFigures();
     void ShowSequenceFieldTime();
     void ShowSetFieldTime();
+    void ShowSequenceSignal();
+    void ShowSetSignal();
 
     TMainFrmServices services_;
     std::unique_ptr<TMessages> ownMessages_;
@@ -268,4 +271,6 @@ private:
     QLabel* FieldTimeLbl = nullptr;
     QLabel* FieldTimeDetailLbl = nullptr;
     QLabel* SetFieldTimeLbl = nullptr;
+    QLabel* SignalLbl = nullptr;
+    QLabel* SetSignalLbl = nullptr;
 };

@@ -133,7 +133,7 @@ void TMainFrm::BuildMenus() {
     AddCommand(modem, "Deletesequence1", "Delete sequence", &TMainFrm::Deletesequence1Click);
     set->addSeparator();
     AddCommand(set, "Configuration1", "Configuration...", &TMainFrm::Configuration1Click);
-    AddCommand(set, "FieldTimeModel1", "Field time model...", &TMainFrm::FieldTimeModel1Click);
+    AddCommand(set, "FieldModel1", "Field model...", &TMainFrm::FieldModel1Click);
     // The way out goes through closing the window, so unsaved work is asked
     // about and a running link command is stopped first.
     set->addSeparator();
@@ -289,9 +289,12 @@ QWidget* TMainFrm::BuildSetBox() {
     columns->addWidget(picture, 0, Qt::AlignTop);
     SetFieldTimeLbl = Label(box, {}, "SetFieldTimeLbl");
     SetFieldTimeLbl->setWordWrap(true);
+    SetSignalLbl = Label(box, {}, "SetSignalLbl");
+    SetSignalLbl->setWordWrap(true);
     auto* layout = new QVBoxLayout(box);
     layout->addLayout(columns);
     layout->addWidget(SetFieldTimeLbl);
+    layout->addWidget(SetSignalLbl);
     box->setMaximumHeight(box->fontMetrics().lineSpacing() * 14);
     return box;
 }

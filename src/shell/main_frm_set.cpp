@@ -149,7 +149,7 @@ void TMainFrm::ShowSequence(int index) {
     ToolButton6->setEnabled(true);
     NbOfSequenceLbl->setText(QString::number(row + 1));
     ApplySequenceCommands();
-    ShowFieldTimes();
+    ShowFieldFigures();
 }
 
 // The list box holds the set's names in the set's order.
@@ -182,7 +182,7 @@ void TMainFrm::ClearShownSequence() {
     shownName_.clear();
     for (QLabel* label : {SequenceNameLbl, SpacingLbl, CableLbl, ArrayLbl})
         label->clear();
-    ShowFieldTimes();
+    ShowFieldFigures();
 }
 
 // The comment is part of the set: an edit is kept at once and is unsaved
@@ -275,7 +275,7 @@ void TMainFrm::OptimiseBtnClick() {
         folders_.Cable,
         *start,
         set_.UniqueName("Optimised").value_or("Optimised"),
-        settings_.FieldTime,
+        settings_.FieldModel,
         *messages_,
         services_.ShowHelpTopic,
         [this](std::unique_ptr<TSequence> s) { return JoinSet(std::move(s)); }};

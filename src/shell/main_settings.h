@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/field_time.h"
+#include "planning/expected_signal.h"
 #include "planning/sequence_field_time.h"
 #include "shell/configuration.h"
 
@@ -18,10 +19,15 @@ struct TWebPages {
     std::string LastUpdate = "https://www.kelm-instruments.example/updates";
 };
 
-// The field-time model in force and the receiver the window plans for.
-struct TFieldTimeSettings {
+// What the window assumes of the field: the field-time model and the
+// receiver it plans for, and the site every reading's signal is judged on.
+struct TFieldModelSettings {
     TFieldTimeModel Model;
     int Channels = kMaxReceiverChannels;
+    TSiteModel Site;
+    // The user has stored a site of their own: the Optimise dialog then
+    // weighs the noise unless told not to.
+    bool SiteChosen = false;
 };
 
 // What the main window keeps between runs. Defaults are the values of a
@@ -32,7 +38,7 @@ struct TMainSettings {
     // KnownSeparator, so an unknown code is written back as space.
     int TabSeparateur = kSpaceSeparator;
     TWebPages WebPages;
-    TFieldTimeSettings FieldTime;
+    TFieldModelSettings FieldModel;
 };
 
 // Tab and comma are kept; every other code is space.

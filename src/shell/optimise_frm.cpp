@@ -227,7 +227,7 @@ QWidget* TOptimiseFrm::BuildSize() {
     minutesUD_->setSuffix(" min");
     minutesUD_->setValue(kDefaultBudgetMinutes);
     channelsUD_ = SpinBox("ChannelsUD", 1, kMaxReceiverChannels);
-    channelsUD_->setValue(context_.FieldTime.Channels);
+    channelsUD_->setValue(context_.FieldModel.Channels);
     auto* budget = new QHBoxLayout;
     budget->addWidget(minutesUD_);
     budget->addWidget(new QLabel("on"));
@@ -451,12 +451,12 @@ void TOptimiseFrm::ShowSize() {
     if (budget) {
         const TAcquisition acquisition = AcquisitionOf(*start_);
         const TDesignBudget spent = BudgetFor(minutesUD_->value(), channelsUD_->value(),
-                                              acquisition, context_.FieldTime.Model);
+                                              acquisition, context_.FieldModel.Model);
         text += QString(" %1 min give %2 and up to %3; model: %4.")
                     .arg(minutesUD_->value())
                     .arg(Text(CountOf(spent.Injections, "injection")))
                     .arg(Text(CountOf(spent.Readings, "reading")))
-                    .arg(Text(FieldTimeBasisText(acquisition, context_.FieldTime.Model)));
+                    .arg(Text(FieldTimeBasisText(acquisition, context_.FieldModel.Model)));
     }
     std::string why;
     bool tooShort = false;
@@ -481,7 +481,7 @@ std::optional<TDesignOptions> TOptimiseFrm::Options(std::string& why, bool* tooS
     if (budgetRd_->isChecked()) {
         const int channels = channelsUD_->value();
         SpendBudget(BudgetFor(minutesUD_->value(), channels, AcquisitionOf(*start_),
-                              context_.FieldTime.Model),
+                              context_.FieldModel.Model),
                     channels, DesignInjectionCounter(*line, *start_, channels), options);
         if (options.Target <= BaseCount(survey, options))
             why = "the time given buys no more readings than the base";
@@ -559,7 +559,7 @@ QString TOptimiseFrm::OutcomeText(const TDesignResult& result) const {
                     .arg(Text(CountOf(result.Injections, "injection")))
                     .arg(channels)
                     .arg(Text(DurationText(FieldTime(result.Injections, AcquisitionOf(*start_),
-                                                     context_.FieldTime.Model))));
+                                                     context_.FieldModel.Model))));
     if (const std::string note = ShortfallNote(result, options, channels); !note.empty())
         text += " " + Text(note) + ".";
     return text;

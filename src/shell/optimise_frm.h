@@ -36,7 +36,7 @@ struct TOptimiseFrmContext {
     // settings (the budget's injection time), and everything else it keeps.
     const TSequence& Start;
     std::string SuggestedName;
-    TFieldTimeSettings FieldTime;
+    TFieldModelSettings FieldModel;
     TMessages& Messages;
     std::function<void(QWidget*, int topic)> ShowHelpTopic;
     // Adds a finished design to the set and shows it; the name it got there,

@@ -81,6 +81,22 @@ std::function<bool(const QString&)> ModelValue(TFieldTimeModel& model,
     };
 }
 
+// A value of the site, in its range; reading one marks the site as the
+// user's own.
+std::function<bool(const QString&)> SiteValue(TFieldModelSettings& settings,
+                                              float TSiteModel::*value) {
+    return [&settings, value](const QString& text) {
+        const std::optional<double> parsed = ParseDecimal(text.toStdString());
+        if (!parsed) return false;
+        TSiteModel changed = settings.Site;
+        changed.*value = static_cast<float>(*parsed);
+        if (!SiteModelProblem(changed).empty()) return false;
+        settings.Site = changed;
+        settings.SiteChosen = true;
+        return true;
+    };
+}
+
 std::function<bool(const QString&)> Text(std::string& target) {
     return [&target](const QString& text) {
         target = text.toStdString();
@@ -105,12 +121,16 @@ std::vector<TValueReader> ValueReaders(TMainSettings& s) {
         {"HomePage", Text(s.WebPages.HomePage)},
         {"ProductSupport", Text(s.WebPages.ProductSupport)},
         {"LastUpdate", Text(s.WebPages.LastUpdate)},
-        {"FieldTimeOverhead", ModelValue(s.FieldTime.Model, &TFieldTimeModel::OverheadSeconds)},
+        {"FieldTimeOverhead", ModelValue(s.FieldModel.Model, &TFieldTimeModel::OverheadSeconds)},
         {"FieldTimeResistivityCycle",
-         ModelValue(s.FieldTime.Model, &TFieldTimeModel::ResistivityCycleFactor)},
-        {"FieldTimeIpCycle", ModelValue(s.FieldTime.Model, &TFieldTimeModel::IpCycleFactor)},
+         ModelValue(s.FieldModel.Model, &TFieldTimeModel::ResistivityCycleFactor)},
+        {"FieldTimeIpCycle", ModelValue(s.FieldModel.Model, &TFieldTimeModel::IpCycleFactor)},
         {"FieldTimeChannels",
-         Integer(s.FieldTime.Channels, kMinReceiverChannels, kMaxReceiverChannels)},
+         Integer(s.FieldModel.Channels, kMinReceiverChannels, kMaxReceiverChannels)},
+        {"SiteResistivity", SiteValue(s.FieldModel, &TSiteModel::Resistivity)},
+        {"SiteCurrent", SiteValue(s.FieldModel, &TSiteModel::CurrentMa)},
+        {"SiteNoiseFloor", SiteValue(s.FieldModel, &TSiteModel::NoiseFloorMv)},
+        {"SiteRelativeError", SiteValue(s.FieldModel, &TSiteModel::RelativeErrorPercent)},
     };
 }
 
@@ -152,14 +172,26 @@ std::string WriteMainSettings(const TMainSettings& settings,
     store.setValue("ProductSupport", QString::fromStdString(settings.WebPages.ProductSupport));
     store.setValue("LastUpdate", QString::fromStdString(settings.WebPages.LastUpdate));
     // The shortest text reads back as the very same float.
-    const TFieldTimeModel& model = settings.FieldTime.Model;
+    const TFieldTimeModel& model = settings.FieldModel.Model;
     store.setValue("FieldTimeOverhead",
                    QString::fromStdString(ShortestDecimal(model.OverheadSeconds)));
     store.setValue("FieldTimeResistivityCycle",
                    QString::fromStdString(ShortestDecimal(model.ResistivityCycleFactor)));
     store.setValue("FieldTimeIpCycle",
                    QString::fromStdString(ShortestDecimal(model.IpCycleFactor)));
-    store.setValue("FieldTimeChannels", settings.FieldTime.Channels);
+    store.setValue("FieldTimeChannels", settings.FieldModel.Channels);
+    // Written only once the user has chosen a site, so that a first run's
+    // defaults do not read back as the user's own.
+    if (settings.FieldModel.SiteChosen) {
+        const TSiteModel& site = settings.FieldModel.Site;
+        store.setValue("SiteResistivity",
+                       QString::fromStdString(ShortestDecimal(site.Resistivity)));
+        store.setValue("SiteCurrent", QString::fromStdString(ShortestDecimal(site.CurrentMa)));
+        store.setValue("SiteNoiseFloor",
+                       QString::fromStdString(ShortestDecimal(site.NoiseFloorMv)));
+        store.setValue("SiteRelativeError",
+                       QString::fromStdString(ShortestDecimal(site.RelativeErrorPercent)));
+    }
     store.endGroup();
     store.beginGroup(kInvrexGroup);
     store.setValue("OrdanixII", QString::fromStdString(dataFolder.string()));

@@ -298,7 +298,8 @@ TEST_F(SetCommands, InfoRefusesAFieldTimeModelOutOfRange) {
          "--resistivity-cycle 0.5: The resistivity cycle factor must be between 1 and 20"},
         {{"--ip-cycle", "25"}, "--ip-cycle 25: The IP cycle factor must be between 1 and 20"},
         {{"--ip-cycle"}, "--ip-cycle"},
-        {{"--current", "0"}, "--current 0: must be above 0"},
+        {{"--current", "0"},
+         "--current 0: The injected current (mA) must be between 0.1 and 10000"},
         {{"--noise-floor", "x"}, "--noise-floor x: 'x' is not a number"},
     };
     for (const auto& c : cases) {

@@ -165,7 +165,10 @@ TEST(ShortestDecimal, ReadsBackAsTheStoredFloat) {
     for (const auto& c : cases) {
         EXPECT_EQ(ShortestDecimal(c.value), c.text);
         EXPECT_EQ(std::stof(ShortestDecimal(c.value)), c.value) << c.text;
+        // The double of what is shown, not of the float's binary value.
+        EXPECT_EQ(ReadValue(c.value), std::stod(c.text)) << c.text;
     }
+    EXPECT_NE(ReadValue(0.1f), double(0.1f));
 }
 
 // What float arithmetic made is shown to the float's own precision: its last

@@ -12,7 +12,7 @@
 #include "gui/settings_fixture.h"
 #include "shell/configuration_frm.h"
 #include "shell/export_frm.h"
-#include "shell/field_time_frm.h"
+#include "shell/field_model_frm.h"
 #include "shell/main_frm.h"
 #include "shell/numero_frm.h"
 #include "shell/optimise_frm.h"
@@ -63,7 +63,7 @@ TEST_F(WindowHelp, F1InEveryWindowOpensItsPage) {
              return std::make_unique<TMainFrm>(temp / "home", std::vector<std::string>{}, services);
          }},
         {"field time model", 110,
-         [&] { return std::make_unique<TFieldTimeFrm>(TFieldTimeSettings{}); }},
+         [&] { return std::make_unique<TFieldModelFrm>(TFieldModelSettings{}); }},
         {"sequence selection", 120, [&] { return std::make_unique<TExportFrm>(nullptr); }},
         {"phone directory", 130,
          [&] { return std::make_unique<TNumeroFrm>(temp.Path(), messages, nullptr); }},

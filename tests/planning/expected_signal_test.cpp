@@ -68,9 +68,10 @@ TEST(ExpectedSignal, NoiseWeightIsWhereTheFloorEqualsTheRelativeError) {
     const TSiteModel site;
     EXPECT_DOUBLE_EQ(NoiseWeightK(site, 1), 2000);
     EXPECT_DOUBLE_EQ(NoiseWeightK(site, 5), 400);
-    const double k = NoiseWeightK(site, 1);
-    EXPECT_NEAR(site.Resistivity * site.CurrentMa / k * site.RelativeErrorPercent / 100,
-                site.NoiseFloorMv, 1e-12);
+    // Any site: at |K| = KN a, p of the signal is the floor typed.
+    const TSiteModel other{35, 420, 0.3f, 1.5f};
+    const double k = NoiseWeightK(other, 2.5) * 2.5;
+    EXPECT_NEAR(35 * 420 / k * 1.5 / 100, 0.3, 1e-15);
 }
 
 TEST(ExpectedSignal, TextHasTwoDigitsBelowAHundredMillivolts) {

@@ -1,7 +1,8 @@
 #include "gui/settings_fixture.h"
 #include "model/generation.h"
 #include "model/levels.h"
-#include "shell/field_time_frm.h"
+#include "planning/expected_signal.h"
+#include "shell/field_model_frm.h"
 #include "shell/main_frm.h"
 #include "shell/settings_store.h"
 #include "support/scripted_messages.h"
@@ -32,7 +33,7 @@ void MakeLine(TSequence& s, const std::string& name, int electrodes) {
     GenerateQuadripoles(s, false);
 }
 
-std::string Expected(const TSequence& s, const TFieldTimeSettings& settings) {
+std::string Expected(const TSequence& s, const TFieldModelSettings& settings) {
     return "Field time: " + FieldTimeText(SequenceInjections(s, settings.Channels), settings.Model);
 }
 
@@ -47,7 +48,7 @@ protected:
         services.EditSequence = [this](QWidget*, TSequence& s, bool, bool, const TSequenceSet&) {
             return dialog(s);
         };
-        services.EditFieldTime = [this](QWidget*, TFieldTimeSettings& settings) {
+        services.EditFieldModel = [this](QWidget*, TFieldModelSettings& settings) {
             if (!chosenModel) return false;
             settings = *chosenModel;
             return true;
@@ -77,7 +78,7 @@ protected:
     TSettingsFolder settingsFolder{temp / "config"};
     TScriptedMessages messages;
     std::function<bool(TSequence&)> dialog;
-    std::optional<TFieldTimeSettings> chosenModel;
+    std::optional<TFieldModelSettings> chosenModel;
 };
 
 TEST_F(FieldTimeWindow, ShowsTheShownSequenceAndTheWholeSet) {
@@ -154,18 +155,31 @@ TEST_F(FieldTimeWindow, ClicksInTheSetDoNotGroupAgainButAModifiedSequenceIs) {
 TEST_F(FieldTimeWindow, TheModelDialogChangesTheFiguresAndIsKeptBetweenRuns) {
     auto window = Open();
     AddLine(*window, "Line", 24);
-    TFieldTimeSettings chosen;
+    EXPECT_EQ(Shown(*window, "SignalLbl").toStdString(),
+              SignalSummaryText(SignalSummary(window->Set().At(0), TSiteModel{})));
+    EXPECT_FALSE(window->FieldModelSettings().SiteChosen);
+    TFieldModelSettings chosen;
     chosen.Model = {1.5f, 2.5f, 3};
     chosen.Channels = 4;
+    // On 1 ohm m, n = 2 and 3 at a = 2.5 m give 0.53 and 0.21 mV: 20 + 19
+    // readings below 1 mV.
+    chosen.Site.Resistivity = 1;
+    chosen.SiteChosen = true;
     chosenModel = chosen;
-    QAction* menu = window->findChild<QAction*>("FieldTimeModel1");
+    QAction* menu = window->findChild<QAction*>("FieldModel1");
     ASSERT_TRUE(menu);
-    EXPECT_EQ(menu->text(), "Field time model...");
+    EXPECT_EQ(menu->text(), "Field model...");
     menu->trigger();
     EXPECT_EQ(Shown(*window, "FieldTimeLbl").toStdString(), Expected(window->Set().At(0), chosen));
     EXPECT_TRUE(Shown(*window, "FieldTimeLbl").endsWith(" on 4 channels"));
     EXPECT_TRUE(Shown(*window, "FieldTimeDetailLbl").contains("1.5 s per injection"));
     EXPECT_TRUE(Shown(*window, "SetFieldTimeLbl").endsWith(" on 4 channels"));
+    const std::string signal = SignalSummaryText(SignalSummary(window->Set().At(0), chosen.Site));
+    EXPECT_TRUE(signal.ends_with("; 39 readings below 10 x the noise floor")) << signal;
+    EXPECT_EQ(Shown(*window, "SignalLbl").toStdString(), signal);
+    AddLine(*window, "Other", 24);
+    EXPECT_TRUE(
+        Shown(*window, "SetSignalLbl").endsWith("; 78 readings below 10 x the noise floor"));
 
     chosenModel.reset(); // Cancel changes nothing
     menu->trigger();
@@ -174,10 +188,13 @@ TEST_F(FieldTimeWindow, TheModelDialogChangesTheFiguresAndIsKeptBetweenRuns) {
     window->SetModified(false);
     ASSERT_TRUE(window->FormCloseQuery());
     auto again = Open();
-    EXPECT_EQ(again->FieldTimeSettings().Channels, 4);
-    EXPECT_EQ(again->FieldTimeSettings().Model.OverheadSeconds, 1.5f);
-    EXPECT_EQ(again->FieldTimeSettings().Model.ResistivityCycleFactor, 2.5f);
-    EXPECT_EQ(again->FieldTimeSettings().Model.IpCycleFactor, 3.0f);
+    EXPECT_EQ(again->FieldModelSettings().Channels, 4);
+    EXPECT_EQ(again->FieldModelSettings().Model.OverheadSeconds, 1.5f);
+    EXPECT_EQ(again->FieldModelSettings().Model.ResistivityCycleFactor, 2.5f);
+    EXPECT_EQ(again->FieldModelSettings().Model.IpCycleFactor, 3.0f);
+    EXPECT_EQ(again->FieldModelSettings().Site.Resistivity, 1.0f);
+    EXPECT_EQ(again->FieldModelSettings().Site.NoiseFloorMv, 0.1f);
+    EXPECT_TRUE(again->FieldModelSettings().SiteChosen);
 }
 
 TEST(FieldTimeSettings, StoredValuesOutOfRangeAreNamedAndKeepTheirDefaults) {
@@ -187,29 +204,29 @@ TEST(FieldTimeSettings, StoredValuesOutOfRangeAreNamedAndKeepTheirDefaults) {
         const char* key;
         QVariant value;
     } cases[] = {
-        {"FieldTimeOverhead", "-1"},
-        {"FieldTimeResistivityCycle", "0.2"},
-        {"FieldTimeIpCycle", "fast"},
-        {"FieldTimeChannels", 11},
+        {"FieldTimeOverhead", "-1"},  {"FieldTimeResistivityCycle", "0.2"},
+        {"FieldTimeIpCycle", "fast"}, {"FieldTimeChannels", 11},
+        {"SiteResistivity", "0"},     {"SiteNoiseFloor", "quiet"},
+        {"SiteRelativeError", "101"},
     };
     for (const auto& c : cases) {
         TSettingsFolder::Store(c.key, c.value);
         TMainSettings settings;
         const std::string problem = ReadMainSettings(settings);
         EXPECT_NE(problem.find(c.key), std::string::npos) << problem;
-        EXPECT_EQ(settings.FieldTime.Channels, 10) << c.key;
-        EXPECT_EQ(settings.FieldTime.Model.OverheadSeconds, 0.5f) << c.key;
-        EXPECT_EQ(settings.FieldTime.Model.IpCycleFactor, 4.0f) << c.key;
+        EXPECT_EQ(settings.FieldModel.Channels, 10) << c.key;
+        EXPECT_EQ(settings.FieldModel.Model.OverheadSeconds, 0.5f) << c.key;
+        EXPECT_EQ(settings.FieldModel.Model.IpCycleFactor, 4.0f) << c.key;
         QSettings("Kelm Instruments", "OrdanixII")
             .remove(QString("Vortan/Initialisation/OrdanixII/") + c.key);
     }
 }
 
 TEST(FieldTimeFrm, ShowsTheValuesInForceKeepsThemInRangeAndResets) {
-    TFieldTimeSettings inForce;
+    TFieldModelSettings inForce;
     inForce.Model = {0.25f, 2.2f, 4.4f};
     inForce.Channels = 6;
-    TFieldTimeFrm dialog(inForce);
+    TFieldModelFrm dialog(inForce);
     auto* overhead = dialog.findChild<QDoubleSpinBox*>("OverheadEdt");
     auto* rho = dialog.findChild<QDoubleSpinBox*>("ResistivityCycleEdt");
     auto* ip = dialog.findChild<QDoubleSpinBox*>("IpCycleEdt");
@@ -223,18 +240,39 @@ TEST(FieldTimeFrm, ShowsTheValuesInForceKeepsThemInRangeAndResets) {
     overhead->setValue(100); // beyond the model's range
     rho->setValue(0);
     channels->setValue(1);
-    const TFieldTimeSettings choice = dialog.Choice();
+    const TFieldModelSettings choice = dialog.Choice();
     EXPECT_EQ(FieldTimeModelProblem(choice.Model), "");
     EXPECT_EQ(choice.Model.OverheadSeconds, 60.0f);
     EXPECT_EQ(choice.Model.ResistivityCycleFactor, 1.0f);
     EXPECT_EQ(choice.Channels, 2);
 
     dialog.findChild<QPushButton*>("DefaultsBtn")->click();
-    const TFieldTimeSettings defaults = dialog.Choice();
+    const TFieldModelSettings defaults = dialog.Choice();
     EXPECT_EQ(defaults.Model.OverheadSeconds, 0.5f);
     EXPECT_EQ(defaults.Model.ResistivityCycleFactor, 2.0f);
     EXPECT_EQ(defaults.Model.IpCycleFactor, 4.0f);
     EXPECT_EQ(defaults.Channels, 10);
+}
+
+TEST(FieldModelFrm, EditsTheSiteAndMarksItChosenOnlyWhenChanged) {
+    TFieldModelSettings inForce;
+    inForce.Site = {30, 250, 0.05f, 3};
+    TFieldModelFrm dialog(inForce);
+    auto* floor = dialog.findChild<QDoubleSpinBox*>("NoiseFloorEdt");
+    auto* current = dialog.findChild<QDoubleSpinBox*>("CurrentEdt");
+    ASSERT_TRUE(floor && current);
+    EXPECT_EQ(floor->text(), "0.05 mV");
+    EXPECT_EQ(current->text(), "250 mA");
+    EXPECT_EQ(dialog.Choice().Site.Resistivity, 30.0f);
+    EXPECT_FALSE(dialog.Choice().SiteChosen); // passing through is not choosing
+
+    floor->setValue(0); // below the site's range
+    current->setValue(500);
+    const TFieldModelSettings choice = dialog.Choice();
+    EXPECT_EQ(SiteModelProblem(choice.Site), "");
+    EXPECT_EQ(choice.Site.NoiseFloorMv, 0.001f);
+    EXPECT_EQ(choice.Site.CurrentMa, 500.0f);
+    EXPECT_TRUE(choice.SiteChosen);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
-// The field time of the shown sequence and of the whole set, under the model
-// of the settings. The estimate is the planning core's; the grouping behind
-// it is remembered per quadripole table, so a click in a large set only
-// looks the tables up.
+// The field time and the expected signal of the shown sequence and of the
+// whole set, under the field model of the settings. The estimates are the
+// planning core's; the grouping behind the time is remembered per
+// quadripole table, so a click in a large set only looks the tables up.
 #include "common/ui/qt_text.h"
+#include "planning/expected_signal.h"
 #include "shell/main_frm.h"
 
 #include <QApplication>
@@ -30,22 +31,27 @@ QWidget* TMainFrm::BuildFieldTimeRow() {
     FieldTimeLbl = WrappedLabel(row, "FieldTimeLbl");
     FieldTimeLbl->setStyleSheet("color: navy;");
     FieldTimeDetailLbl = WrappedLabel(row, "FieldTimeDetailLbl");
+    SignalLbl = WrappedLabel(row, "SignalLbl");
+    SignalLbl->setStyleSheet("color: navy;");
     auto* layout = new QVBoxLayout(row);
     layout->setContentsMargins(8, 0, 8, 2);
     layout->setSpacing(0);
     layout->addWidget(FieldTimeLbl);
     layout->addWidget(FieldTimeDetailLbl);
+    layout->addWidget(SignalLbl);
     return row;
 }
 
-void TMainFrm::FieldTimeModel1Click() {
-    if (!services_.EditFieldTime(this, settings_.FieldTime)) return;
-    ShowFieldTimes();
+void TMainFrm::FieldModel1Click() {
+    if (!services_.EditFieldModel(this, settings_.FieldModel)) return;
+    ShowFieldFigures();
 }
 
-void TMainFrm::ShowFieldTimes() {
+void TMainFrm::ShowFieldFigures() {
     ShowSequenceFieldTime();
     ShowSetFieldTime();
+    ShowSequenceSignal();
+    ShowSetSignal();
 }
 
 void TMainFrm::ShowSequenceFieldTime() {
@@ -55,13 +61,13 @@ void TMainFrm::ShowSequenceFieldTime() {
         FieldTimeDetailLbl->clear();
         return;
     }
-    const TFieldTimeSettings& settings = settings_.FieldTime;
+    const TFieldModelSettings& settings = settings_.FieldModel;
     const TSequenceInjections injections = injectionCache_.Of(set_.At(shown), settings.Channels);
     FieldTimeLbl->setText(Text("Field time: " + FieldTimeText(injections, settings.Model)));
     FieldTimeDetailLbl->setText(Text(InjectionCountsText(injections) + "; model: " +
                                      FieldTimeBasisText(injections.Acquisition, settings.Model)));
     FieldTimeLbl->setToolTip(
-        Text("Settings in \"Field time model...\": " + FieldTimeModelText(settings.Model)));
+        Text("Settings in \"Field model...\": " + FieldTimeModelText(settings.Model)));
 }
 
 void TMainFrm::ShowSetFieldTime() {
@@ -69,7 +75,7 @@ void TMainFrm::ShowSetFieldTime() {
         SetFieldTimeLbl->clear();
         return;
     }
-    const TFieldTimeSettings& settings = settings_.FieldTime;
+    const TFieldModelSettings& settings = settings_.FieldModel;
     TFieldTime single, receiver;
     int quadripoles = 0, grouped = 0;
     for (int i = 0; i < set_.Count(); ++i) {
@@ -86,4 +92,34 @@ void TMainFrm::ShowSetFieldTime() {
                                      std::to_string(grouped) + " on " +
                                      std::to_string(settings.Channels) +
                                      " channels; model: " + FieldTimeModelText(settings.Model)));
+}
+
+namespace {
+
+// The summary, with what its weak count rests on as the hint.
+void ShowSignal(QLabel* label, const std::vector<double>& readings, const TSiteModel& site) {
+    const TSignalSummary summary = SignalSummary(readings, site);
+    label->setText(Text(SignalSummaryText(summary)));
+    label->setToolTip(summary.Readings == 0
+                          ? QString()
+                          : Text(SignalBasisText(summary, site) + "; site in \"Field model...\""));
+}
+
+} // namespace
+
+void TMainFrm::ShowSequenceSignal() {
+    const int shown = IndexOfShownName();
+    const TSiteModel& site = settings_.FieldModel.Site;
+    ShowSignal(SignalLbl, shown < 0 ? std::vector<double>{} : ExpectedSignals(set_.At(shown), site),
+               site);
+}
+
+void TMainFrm::ShowSetSignal() {
+    const TSiteModel& site = settings_.FieldModel.Site;
+    std::vector<double> readings;
+    for (int i = 0; i < set_.Count(); ++i) {
+        const std::vector<double> ofSequence = ExpectedSignals(set_.At(i), site);
+        readings.insert(readings.end(), ofSequence.begin(), ofSequence.end());
+    }
+    ShowSignal(SetSignalLbl, readings, site);
 }
