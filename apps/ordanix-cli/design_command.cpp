@@ -13,7 +13,7 @@
 #include "model/layout_warnings.h"
 #include "planning/design_injections.h"
 #include "planning/design_sequence.h"
-#include "planning/expected_signal.h"
+#include "model/expected_signal.h"
 #include "planning/sequence_field_time.h"
 #include "report.h"
 #include "site_options.h"

@@ -8,7 +8,7 @@
 #include "model/generation.h"
 #include "model/grid_generation.h"
 #include "model/texts.h"
-#include "planning/expected_signal.h"
+#include "model/expected_signal.h"
 #include "planning/sequence_field_time.h"
 #include "report.h"
 #include "sequence_source.h"

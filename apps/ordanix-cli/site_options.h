@@ -1,6 +1,6 @@
 #pragma once
 
-#include "planning/expected_signal.h"
+#include "model/expected_signal.h"
 
 #include <string>
 

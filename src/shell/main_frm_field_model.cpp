@@ -3,7 +3,7 @@
 // planning core's; the grouping behind the time is remembered per
 // quadripole table, so a click in a large set only looks the tables up.
 #include "common/ui/qt_text.h"
-#include "planning/expected_signal.h"
+#include "model/expected_signal.h"
 #include "shell/main_frm.h"
 
 #include <QApplication>

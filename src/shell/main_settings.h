@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/field_time.h"
-#include "planning/expected_signal.h"
+#include "model/expected_signal.h"
 #include "planning/sequence_field_time.h"
 #include "shell/configuration.h"
 

@@ -1,7 +1,7 @@
 #include "gui/settings_fixture.h"
 #include "model/generation.h"
 #include "model/levels.h"
-#include "planning/expected_signal.h"
+#include "model/expected_signal.h"
 #include "shell/field_model_frm.h"
 #include "shell/main_frm.h"
 #include "shell/settings_store.h"

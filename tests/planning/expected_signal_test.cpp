@@ -1,6 +1,6 @@
 #include "design/candidates.h"
 #include "planning/design_sequence.h"
-#include "planning/expected_signal.h"
+#include "model/expected_signal.h"
 #include "support/segments.h"
 
 #include <cmath>

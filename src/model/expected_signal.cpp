@@ -1,4 +1,4 @@
-#include "planning/expected_signal.h"
+#include "model/expected_signal.h"
 
 #include "common/display_text.h"
 #include "common/numbers.h"
