@@ -46,6 +46,33 @@ TEST(AxisTicks, StepsAreOneTwoOrFiveTimesAPowerOfTen) {
     EXPECT_TRUE(AxisTicks({5, 5}, 6).empty());
 }
 
+// Ticks of a log axis: decades when two or more fit, else 1, 2 and 5 times
+// a decade, else steps of the values themselves; read back as the values.
+TEST(LogAxisTicks, StandForRoundValuesAtEveryZoom) {
+    const struct {
+        TAxisRange range;
+        std::vector<const char*> labels;
+    } cases[] = {
+        {{-2.3, 3.1}, {"0.01", "0.1", "1", "10", "100", "1000"}},
+        {{-4.5, 5.2}, {"0.0001", "0.01", "1", "100", "10000"}},
+        {{-1.05, 0.05}, {"0.1", "1"}},
+        {{0.2, 1.8}, {"2", "5", "10", "20", "50"}},
+        {{0.35, 0.45}, {"2.3", "2.4", "2.5", "2.6", "2.7", "2.8"}},
+        {{6.9, 7.1}, {"8000000", "9000000", "10000000", "11000000", "12000000"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.range.Min) + ".." + std::to_string(c.range.Max));
+        std::vector<std::string> labels;
+        for (const double tick : LogAxisTicks(c.range, 6)) {
+            EXPECT_GE(tick, c.range.Min - 1e-9);
+            EXPECT_LE(tick, c.range.Max + 1e-9);
+            labels.push_back(LogAxisLabelText(tick));
+        }
+        EXPECT_EQ(labels, std::vector<std::string>(c.labels.begin(), c.labels.end()));
+    }
+    EXPECT_TRUE(LogAxisTicks({1, 1}, 6).empty());
+}
+
 TEST(PlotMapping, InvertedAxisPutsDepthsDownwardAndRoundTrips) {
     const TDataWindow window{{0, 100}, {0, 10}};
     const TPlotMapping depths(window, 50, 20, 400, 200, true);

@@ -36,7 +36,8 @@ TEST_P(DrawSequenceViews, RedrawsWhatGenerationDrew) {
     ExpectSameCharts(redrawn.Model(), generated.Model());
 }
 
-INSTANTIATE_TEST_SUITE_P(QuadripoleViews, DrawSequenceViews, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(QuadripoleViews, DrawSequenceViews,
+                         ::testing::Values(0, 1, 2, kSignalView));
 
 TEST(DrawSequence, StopsAtAQuadripoleWithoutLevelAndKeepsWhatWasDrawn) {
     auto s = TwoLengthLine();

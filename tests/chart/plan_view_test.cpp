@@ -275,6 +275,7 @@ TEST_F(ChartChoiceOffers, FittingTakesBackWhatTheSequenceDoesNotOffer) {
         {"column past the last", onGround, {2, 0, column7}, {2, 0, {}}},
         {"row of a line", onLine, {0, 0, line4}, {0, 0, {}}},
         {"row in the cable view", onGround, {kCableView, 0, line4}, {kCableView, 0, {}}},
+        {"row in the signal view", onGround, {kSignalView, 0, line4}, {kSignalView, 0, line4}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FittedChoice(c.offer, c.choice), c.fitted) << c.name;

@@ -100,6 +100,9 @@ TEST_F(PlotCommand, PictureCarriesTheAxisTitlesAndTheColourLegend) {
          {"Distance along the line (m)", "Investigation depth (m)", "a = 5 m",
           "Second length = 10 m"}},
         {"4", {"X (m)", "Y (m)", "Segment Seg"}},
+        {"5 --resistivity 50 --noise-floor 0.5",
+         {"Expected signal (mV)", "Ground 50 ohm m, current 100 mA", "Noise floor 0.5 mV",
+          "10 x noise floor 5 mV", "a = 5 m"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("--view ") + c.View);
@@ -129,6 +132,9 @@ TEST_F(PlotCommand, DrawsAGridsPlanViewADepthBandALineAndAColumn) {
         {"--view 3 --column=4",
          "G1, Geometric factor view of Column 4 (X = 3 m), 1 point",
          {"Distance along the column (m)", "Geometric factor |K| (m)"}},
+        {"--view 5 --line 2 --current 20",
+         "G1, Expected signal (mV) view of Line 2 (Y = 2 m), 5 points",
+         {"Distance along the line (m)", "Ground 100 ohm m, current 20 mA"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -160,6 +166,12 @@ TEST_F(PlotCommand, RefusesARowOrBandTheSequenceOrTheViewLacks) {
         {"G1.sqx", "--line 0", "--line 0: must be from 1"},
         {"G1.sqx", "--depth-band two", "--depth-band two: 'two' is not a whole number"},
         {"G1.sqx", "--view flat", "--view flat: must be 1, 2, 3, 4, 5 or plan"},
+        {"G1.sqx", "--resistivity 50",
+         "--resistivity sets the ground of the signal view: give --view 5 too"},
+        {"G1.sqx", "--view plan --current 20", "--current sets the ground of the signal view"},
+        {"G1.sqx", "--view 5 --noise-floor 0",
+         "--noise-floor 0: The noise floor (mV) must be between 0.001 and 1000"},
+        {"G1.sqx", "--view 5 --current lots", "--current lots: 'lots' is not a number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);

@@ -1,7 +1,8 @@
+#include "dialogs/graph_report_frame.h"
 #include "gui/settings_fixture.h"
+#include "model/expected_signal.h"
 #include "model/generation.h"
 #include "model/levels.h"
-#include "model/expected_signal.h"
 #include "shell/field_model_frm.h"
 #include "shell/main_frm.h"
 #include "shell/settings_store.h"
@@ -10,6 +11,7 @@
 #include "support/temp_folder.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QListWidget>
@@ -195,6 +197,36 @@ TEST_F(FieldTimeWindow, TheModelDialogChangesTheFiguresAndIsKeptBetweenRuns) {
     EXPECT_EQ(again->FieldModelSettings().Site.Resistivity, 1.0f);
     EXPECT_EQ(again->FieldModelSettings().Site.NoiseFloorMv, 0.1f);
     EXPECT_TRUE(again->FieldModelSettings().SiteChosen);
+}
+
+// The chart's signal view draws each reading on the site in force: a change
+// in the dialog moves the readings at once, and later drawings keep it.
+TEST_F(FieldTimeWindow, TheChartsSignalViewFollowsTheSite) {
+    auto window = Open();
+    AddLine(*window, "Line", 24);
+    auto* chart = window->findChild<TGraphReportFrame*>("TGraphReportFrame1");
+    auto* views = window->findChild<QComboBox*>("ComboBox1");
+    ASSERT_TRUE(chart && views);
+    ASSERT_EQ(views->itemText(kSignalView), "Expected signal (mV)");
+    views->setCurrentIndex(kSignalView);
+    const TChartModel before = chart->Model();
+    const int readings = window->Set().At(0).NbQuadripole;
+    ASSERT_EQ(before.PointCount(), readings);
+    EXPECT_EQ(before.Key().Notes.front(), "Ground 100 ohm m, current 100 mA");
+
+    TFieldModelSettings chosen;
+    chosen.Site = {1000, 100, 0.5f, 2}; // ten times the signal
+    chosenModel = chosen;
+    window->findChild<QAction*>("FieldModel1")->trigger();
+    const TChartModel& after = chart->Model();
+    ASSERT_EQ(after.PointCount(), readings);
+    EXPECT_NEAR(after.Series()[0].Points[0].Y, before.Series()[0].Points[0].Y + 1, 1e-5);
+    EXPECT_EQ(after.Key().Notes.front(), "Ground 1000 ohm m, current 100 mA");
+    EXPECT_EQ(after.Key().Levels.front().Text, "Noise floor 0.5 mV");
+
+    AddLine(*window, "Other", 12);
+    EXPECT_EQ(chart->Model().PointCount(), 24);
+    EXPECT_EQ(chart->Model().Key().Notes.front(), "Ground 1000 ohm m, current 100 mA");
 }
 
 TEST(FieldTimeSettings, StoredValuesOutOfRangeAreNamedAndKeepTheirDefaults) {

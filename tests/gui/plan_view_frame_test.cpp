@@ -125,6 +125,11 @@ TEST_F(PlanViewFrame, TheListsChooseTheBandTheLineOrTheColumnAndTheHostRedraws) 
     List("LineComboBox")->setCurrentIndex(5);
     EXPECT_EQ(frame.Model().PointCount(), CountGridReadings(*grid).Across / 6);
     EXPECT_EQ(frame.Model().Key().XTitle, "Distance along the column (m)");
+    List("ComboBox1")->setCurrentIndex(kSignalView);
+    ASSERT_TRUE(Shown("LineComboBox")) << "the signal view draws a column as the others do";
+    EXPECT_EQ(List("LineComboBox")->currentIndex(), 5);
+    EXPECT_EQ(frame.Model().PointCount(), CountGridReadings(*grid).Across / 6);
+    EXPECT_EQ(frame.Model().Key().YTitle, "Expected signal (mV)");
 
     List("ComboBox1")->setCurrentIndex(kCableView);
     EXPECT_FALSE(Shown("LineComboBox"));

@@ -1,5 +1,6 @@
 #include "cable/cable_files.h"
 #include "common/numbers.h"
+#include "dialogs/graph_report_frame.h"
 #include "dialogs/sequence_frm.h"
 #include "files/sequence_set.h"
 #include "model/dipole_lengths.h"
@@ -127,7 +128,7 @@ protected:
                                        bool editable = true) {
         auto help = [this](QWidget*, int topic) { topics.push_back(topic); };
         auto frm = std::make_unique<TSequenceFrm>(
-            record, isNew, editable, TSequenceFrmContext{folder.Path(), set, messages, help},
+            record, isNew, editable, TSequenceFrmContext{folder.Path(), set, messages, help, site},
             &owner);
         frm->show();
         return frm;
@@ -137,6 +138,7 @@ protected:
     TSequenceSet set;
     TScriptedMessages messages;
     std::vector<int> topics;
+    TSiteModel site;
     QWidget owner;
 };
 
@@ -681,6 +683,7 @@ TEST_F(SequenceFrmTest, HelpOpensTheDialogsTopicAndTheArrayTypes) {
 
 TEST_F(SequenceFrmTest, TheCableSetAndChartWindowsShowTheWorkingCopy) {
     auto record = Generated();
+    site.Resistivity = 30;
     auto frm = Open(*record);
     Choose(*frm, "CableLst", "Short");
     QString cableShown;
@@ -694,12 +697,15 @@ TEST_F(SequenceFrmTest, TheCableSetAndChartWindowsShowTheWorkingCopy) {
     Choose(*frm, "CableLst", "Line48");
     PressGenerate(*frm, "CreateBtn");
     bool chartShown = false;
-    WhenModal("CreateSequenceFrm", [&chartShown](QWidget* chart) {
+    float siteShown = 0;
+    WhenModal("CreateSequenceFrm", [&](QWidget* chart) {
         chartShown = true;
+        siteShown = chart->findChild<TGraphReportFrame*>()->Site().Resistivity;
         chart->close();
     });
     Click(*frm, "ViewBtn");
     EXPECT_TRUE(chartShown);
+    EXPECT_EQ(siteShown, 30.0f) << "the signal view judges the readings on the window's site";
 }
 
 // ---- generation -------------------------------------------------------------
