@@ -367,7 +367,7 @@ void CheckCombination(const TDesignCommand& o) {
 }
 
 TOptionTable DesignOptionTable(TDesignCommand& o, TReport& report) {
-    return {
+    TOptionTable table{
         {
             {"--electrodes",
              [&](const std::string& v) {
@@ -387,22 +387,6 @@ TOptionTable DesignOptionTable(TDesignCommand& o, TReport& report) {
             {"--lambda", [&](const std::string& v) { o.Lambda = PositiveOption("--lambda", v); }},
             {"--kmax", [&](const std::string& v) { o.KMax = PositiveOption("--kmax", v); }},
             {"--k-noise", [&](const std::string& v) { o.KNoise = PositiveOption("--k-noise", v); }},
-            {"--resistivity",
-             [&](const std::string& v) {
-                 SetSiteOption(SiteOf(o), &TSiteModel::Resistivity, "--resistivity", v);
-             }},
-            {"--current",
-             [&](const std::string& v) {
-                 SetSiteOption(SiteOf(o), &TSiteModel::CurrentMa, "--current", v);
-             }},
-            {"--noise-floor",
-             [&](const std::string& v) {
-                 SetSiteOption(SiteOf(o), &TSiteModel::NoiseFloorMv, "--noise-floor", v);
-             }},
-            {"--relative-error",
-             [&](const std::string& v) {
-                 SetSiteOption(SiteOf(o), &TSiteModel::RelativeErrorPercent, "--relative-error", v);
-             }},
             {"--base", [&](const std::string& v) { o.Base = v; }},
             {"--max-injections",
              [&](const std::string& v) {
@@ -423,6 +407,9 @@ TOptionTable DesignOptionTable(TDesignCommand& o, TReport& report) {
         {{"--role-swap", [&] { o.RoleSwap = true; }},
          {"--snake", [&] { o.Snake = true; }},
          {"--quiet", [&] { report.SetQuiet(); }}}};
+    AddSiteOptions(
+        table, [&o]() -> TSiteModel& { return SiteOf(o); }, true);
+    return table;
 }
 
 } // namespace

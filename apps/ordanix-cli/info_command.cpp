@@ -5,10 +5,10 @@
 #include "common/display_text.h"
 #include "common/numbers.h"
 #include "dialogs/level_texts.h"
+#include "model/expected_signal.h"
 #include "model/generation.h"
 #include "model/grid_generation.h"
 #include "model/texts.h"
-#include "model/expected_signal.h"
 #include "planning/sequence_field_time.h"
 #include "report.h"
 #include "sequence_source.h"
@@ -77,15 +77,8 @@ TOptionTable InfoOptionTable(TInfoOptions& o) {
     table.WithValue["--ip-cycle"] = [&o](const std::string& v) {
         SetModelValue(o, &TFieldTimeModel::IpCycleFactor, "--ip-cycle", v);
     };
-    table.WithValue["--resistivity"] = [&o](const std::string& v) {
-        SetSiteOption(o.Site, &TSiteModel::Resistivity, "--resistivity", v);
-    };
-    table.WithValue["--current"] = [&o](const std::string& v) {
-        SetSiteOption(o.Site, &TSiteModel::CurrentMa, "--current", v);
-    };
-    table.WithValue["--noise-floor"] = [&o](const std::string& v) {
-        SetSiteOption(o.Site, &TSiteModel::NoiseFloorMv, "--noise-floor", v);
-    };
+    AddSiteOptions(
+        table, [&o]() -> TSiteModel& { return o.Site; }, false);
     return table;
 }
 

@@ -1,10 +1,27 @@
 #include "site_options.h"
 
-#include "cli_args.h"
-
 void SetSiteOption(TSiteModel& site, float TSiteModel::*value, const std::string& option,
                    const std::string& text) {
     site.*value = DecimalOption(option, text);
     if (const std::string problem = SiteModelProblem(site); !problem.empty())
         FailOption(option, text, problem);
+}
+
+void AddSiteOptions(TOptionTable& table, const std::function<TSiteModel&()>& site,
+                    bool relativeError) {
+    const struct {
+        const char* Option;
+        float TSiteModel::*Value;
+    } options[] = {
+        {"--resistivity", &TSiteModel::Resistivity},
+        {"--current", &TSiteModel::CurrentMa},
+        {"--noise-floor", &TSiteModel::NoiseFloorMv},
+        {"--relative-error", &TSiteModel::RelativeErrorPercent},
+    };
+    for (const auto& [option, value] : options) {
+        if (value == &TSiteModel::RelativeErrorPercent && !relativeError) continue;
+        table.WithValue[option] = [site, option, value](const std::string& text) {
+            SetSiteOption(site(), value, option, text);
+        };
+    }
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "cli_args.h"
 #include "model/expected_signal.h"
 
+#include <functional>
 #include <string>
 
 // --resistivity, --current, --noise-floor or --relative-error TEXT: sets that
@@ -9,3 +11,9 @@
 // option named.
 void SetSiteOption(TSiteModel& site, float TSiteModel::*value, const std::string& option,
                    const std::string& text);
+
+// --resistivity R, --current MA and --noise-floor MV, setting the site that
+// site() gives (called only when one of them is given), plus
+// --relative-error P when the command weighs the noise.
+void AddSiteOptions(TOptionTable& table, const std::function<TSiteModel&()>& site,
+                    bool relativeError);
