@@ -7,7 +7,7 @@
 std::string NoiseWeightNote(double kNoise) {
     const std::string k = EstimateText(kNoise);
     return "KN = " + k + ": a reading with |K| above " + k +
-           " a counts less than half, as the noise floor more than doubles its error.";
+           " a counts less than half, its error more than doubled by the noise floor.";
 }
 
 std::optional<TSignalSummary> LaidDesignSignals(const TDesignLine& line,

@@ -12,8 +12,8 @@
 // threatens.
 
 // Said beside the tick that weighs the noise: "KN = 2000: a reading with |K|
-// above 2000 a counts less than half, as the noise floor more than doubles
-// its error."
+// above 2000 a counts less than half, its error more than doubled by the
+// noise floor."
 std::string NoiseWeightNote(double kNoise);
 
 // The expected signals of a design laid as the line says on the record's
@@ -26,7 +26,7 @@ std::optional<TSignalSummary> LaidDesignSignals(const TDesignLine& line,
 // Where the design of the same size without the noise weight stands, the
 // one a weighted design's weak readings are compared with.
 enum class TUnweightedDesign {
-    NotAsked, // the design was not weighed
+    NotAsked, // the design was not weighted
     Making,
     Missing, // stopped, or it failed
     Made,

@@ -47,8 +47,8 @@ TEST(LaidDesignSignals, CountsWithTheFactorOfTheSpacingLaid) {
 
 TEST(NoiseWeightNote, SaysTheFactorWhereAReadingCountsHalf) {
     EXPECT_EQ(NoiseWeightNote(NoiseWeightK({}, 1)),
-              "KN = 2000: a reading with |K| above 2000 a counts less than half, as the noise "
-              "floor more than doubles its error.");
+              "KN = 2000: a reading with |K| above 2000 a counts less than half, its error more "
+              "than doubled by the noise floor.");
     // An estimate: 2000 / 3 is no figure to read to seven digits.
     EXPECT_EQ(
         NoiseWeightNote(NoiseWeightK({}, 3)).rfind("KN = 667: a reading with |K| above 667 a ", 0),
