@@ -10,10 +10,10 @@
 #include "design/design_notes.h"
 #include "design/quadripole_list.h"
 #include "files/sequence_file.h"
+#include "model/expected_signal.h"
 #include "model/layout_warnings.h"
 #include "planning/design_injections.h"
 #include "planning/design_sequence.h"
-#include "model/expected_signal.h"
 #include "planning/sequence_field_time.h"
 #include "report.h"
 #include "site_options.h"
@@ -248,12 +248,20 @@ void SpendBudget(const TDesignCommand& o, const TDesignPlace& place, TDesignOpti
         << ")\n";
 }
 
+// 0 unless the noise is weighed, by --k-noise or by the site at --spacing.
+double KNoiseOf(const TDesignCommand& o) {
+    return o.Site ? NoiseWeightK(*o.Site, o.A) : o.KNoise;
+}
+
 TDesignOptions DesignOptions(const TDesignCommand& o, const TDesignPlace& place,
                              std::ostream& err) {
     TDesignOptions options;
     options.Lambda = o.Lambda;
     options.KMax = o.KMax;
-    options.KNoise = o.Site ? NoiseWeightK(*o.Site, o.A) : o.KNoise;
+    options.KNoise = KNoiseOf(o);
+    if (options.KNoise > 0)
+        err << "note: the noise is weighed: a reading with |K| = "
+            << ComputedDecimal(options.KNoise) << " a counts half\n";
     options.RoleSwap = o.RoleSwap;
     options.MaxInjections = o.MaxInjections;
     if (o.Base != "dd") options.Base = ReadList("--base", o.Base, Survey(o).Electrodes());
@@ -359,7 +367,7 @@ void CheckCombination(const TDesignCommand& o) {
 }
 
 TOptionTable DesignOptionTable(TDesignCommand& o, TReport& report) {
-    return {
+    TOptionTable table{
         {
             {"--electrodes",
              [&](const std::string& v) {
@@ -379,22 +387,6 @@ TOptionTable DesignOptionTable(TDesignCommand& o, TReport& report) {
             {"--lambda", [&](const std::string& v) { o.Lambda = PositiveOption("--lambda", v); }},
             {"--kmax", [&](const std::string& v) { o.KMax = PositiveOption("--kmax", v); }},
             {"--k-noise", [&](const std::string& v) { o.KNoise = PositiveOption("--k-noise", v); }},
-            {"--resistivity",
-             [&](const std::string& v) {
-                 SetSiteOption(SiteOf(o), &TSiteModel::Resistivity, "--resistivity", v);
-             }},
-            {"--current",
-             [&](const std::string& v) {
-                 SetSiteOption(SiteOf(o), &TSiteModel::CurrentMa, "--current", v);
-             }},
-            {"--noise-floor",
-             [&](const std::string& v) {
-                 SetSiteOption(SiteOf(o), &TSiteModel::NoiseFloorMv, "--noise-floor", v);
-             }},
-            {"--relative-error",
-             [&](const std::string& v) {
-                 SetSiteOption(SiteOf(o), &TSiteModel::RelativeErrorPercent, "--relative-error", v);
-             }},
             {"--base", [&](const std::string& v) { o.Base = v; }},
             {"--max-injections",
              [&](const std::string& v) {
@@ -415,6 +407,9 @@ TOptionTable DesignOptionTable(TDesignCommand& o, TReport& report) {
         {{"--role-swap", [&] { o.RoleSwap = true; }},
          {"--snake", [&] { o.Snake = true; }},
          {"--quiet", [&] { report.SetQuiet(); }}}};
+    AddSiteOptions(
+        table, [&o]() -> TSiteModel& { return SiteOf(o); }, true);
+    return table;
 }
 
 } // namespace
@@ -433,7 +428,7 @@ int RunDesignCommand(const std::vector<std::string>& args, std::ostream& out, st
         if (!o.Score.empty()) {
             const TDesignSurvey survey = Survey(o);
             const double quality = Score(survey, ReadList("--score", o.Score, survey.Electrodes()),
-                                         o.Lambda, o.KMax, o.KNoise);
+                                         o.Lambda, o.KMax, KNoiseOf(o));
             char text[32];
             std::snprintf(text, sizeof text, "quality: %.6f\n", quality);
             out << text;

@@ -77,7 +77,8 @@ TOptionTable InfoOptionTable(TInfoOptions& o) {
     table.WithValue["--ip-cycle"] = [&o](const std::string& v) {
         SetModelValue(o, &TFieldTimeModel::IpCycleFactor, "--ip-cycle", v);
     };
-    AddSignalSiteOptions(table, o.Site);
+    AddSiteOptions(
+        table, [&o]() -> TSiteModel& { return o.Site; }, false);
     return table;
 }
 

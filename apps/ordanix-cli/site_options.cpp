@@ -7,12 +7,21 @@ void SetSiteOption(TSiteModel& site, float TSiteModel::*value, const std::string
         FailOption(option, text, problem);
 }
 
-void AddSignalSiteOptions(TOptionTable& table, TSiteModel& site, std::string* named) {
-    for (const auto& [option, value] : {std::pair{"--resistivity", &TSiteModel::Resistivity},
-                                        std::pair{"--current", &TSiteModel::CurrentMa},
-                                        std::pair{"--noise-floor", &TSiteModel::NoiseFloorMv}})
-        table.WithValue[option] = [&site, named, option, value](const std::string& v) {
-            SetSiteOption(site, value, option, v);
-            if (named) *named = option;
+void AddSiteOptions(TOptionTable& table, const std::function<TSiteModel&()>& site,
+                    bool relativeError) {
+    const struct {
+        const char* Option;
+        float TSiteModel::*Value;
+    } options[] = {
+        {"--resistivity", &TSiteModel::Resistivity},
+        {"--current", &TSiteModel::CurrentMa},
+        {"--noise-floor", &TSiteModel::NoiseFloorMv},
+        {"--relative-error", &TSiteModel::RelativeErrorPercent},
+    };
+    for (const auto& [option, value] : options) {
+        if (value == &TSiteModel::RelativeErrorPercent && !relativeError) continue;
+        table.WithValue[option] = [site, option, value](const std::string& text) {
+            SetSiteOption(site(), value, option, text);
         };
+    }
 }

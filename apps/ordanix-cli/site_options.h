@@ -3,6 +3,7 @@
 #include "cli_args.h"
 #include "model/expected_signal.h"
 
+#include <functional>
 #include <string>
 
 // --resistivity, --current, --noise-floor or --relative-error TEXT: sets that
@@ -11,7 +12,8 @@
 void SetSiteOption(TSiteModel& site, float TSiteModel::*value, const std::string& option,
                    const std::string& text);
 
-// --resistivity, --current and --noise-floor, what a check of the readings'
-// signal takes, into the table, each setting its value of the site; named,
-// when given, gets the name of each as it comes.
-void AddSignalSiteOptions(TOptionTable& table, TSiteModel& site, std::string* named = nullptr);
+// --resistivity R, --current MA and --noise-floor MV, setting the site that
+// site() gives (called only when one of them is given), plus
+// --relative-error P when the command weighs the noise.
+void AddSiteOptions(TOptionTable& table, const std::function<TSiteModel&()>& site,
+                    bool relativeError);

@@ -80,6 +80,20 @@ std::string ComputedDecimal(double value) {
     return std::string(text, written.ptr);
 }
 
+std::string EstimateText(double value) {
+    double rounded = std::round(value);
+    char text[32];
+    if (std::fabs(value) < 100) {
+        // Rounded to two digits first, so that 99.6 reads "100", not "1e+02".
+        const auto written =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 1);
+        std::from_chars(text, written.ptr, rounded);
+    }
+    if (rounded == 0) return "0"; // and never "-0"
+    std::snprintf(text, sizeof text, std::fabs(rounded) < 100 ? "%.2g" : "%.0f", rounded);
+    return text;
+}
+
 std::optional<double> ParseDecimal(std::string_view text) {
     std::optional<double> value = Parse<double>(text, std::chars_format::general);
     if (value && !std::isfinite(*value)) return std::nullopt;

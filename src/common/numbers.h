@@ -30,6 +30,10 @@ std::string RangeProblem(const char* what, float value, float low, float high);
 // unit of its seventh digit.
 std::string ComputedDecimal(double value);
 
+// An estimate as a person reads it: two significant digits below 100, whole
+// numbers above ("0.47", "4.4", "41", "100" for 99.6, "1060").
+std::string EstimateText(double value);
+
 // A decimal number with "." as the decimal point, blanks around it allowed;
 // none when the text is not entirely a number.
 std::optional<double> ParseDecimal(std::string_view text);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 #include <vector>
 
@@ -61,12 +60,7 @@ TSignalSummary SignalSummary(std::vector<double> signals, const TSiteModel& site
 }
 
 std::string SignalText(double mv) {
-    char text[32];
-    if (std::fabs(mv) >= 100)
-        std::snprintf(text, sizeof text, "%.0f", mv);
-    else
-        std::snprintf(text, sizeof text, "%.2g", mv);
-    return text;
+    return EstimateText(mv);
 }
 
 std::string SignalSummaryText(const TSignalSummary& summary) {

@@ -21,6 +21,7 @@ struct TDesignLine {
 
     bool IsGrid() const { return Lines > 1; }
     int Total() const { return Lines * Electrodes; }
+    bool operator==(const TDesignLine&) const = default;
 };
 
 // How many electrodes the cable set holds a apart from the line's first

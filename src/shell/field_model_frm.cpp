@@ -1,14 +1,13 @@
 #include "shell/field_model_frm.h"
 
-#include "common/numbers.h"
 #include "common/ui/help.h"
+#include "shell/site_edits.h"
 
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -17,44 +16,6 @@
 namespace {
 
 constexpr int kFieldTimeHelpTopic = 110;
-
-// Shows a value as its shortest decimal, as every number a person reads.
-class TShortestSpinBox : public QDoubleSpinBox {
-public:
-    using QDoubleSpinBox::QDoubleSpinBox;
-
-protected:
-    QString textFromValue(double value) const override {
-        return QString::fromStdString(ShortestDecimal(static_cast<float>(value)))
-            .replace('.', locale().decimalPoint());
-    }
-};
-
-QDoubleSpinBox* ModelEdit(const char* name, float low, float high, const QString& suffix,
-                          int decimals = 3) {
-    auto* edit = new TShortestSpinBox;
-    edit->setObjectName(name);
-    edit->setDecimals(decimals);
-    edit->setRange(low, high);
-    edit->setSingleStep(0.1);
-    edit->setSuffix(suffix);
-    return edit;
-}
-
-// The site's edits, in the order of kSiteRanges.
-struct TSiteEdit {
-    const char* Name;
-    const char* Label;
-    const char* Suffix;
-    int Decimals;
-};
-constexpr TSiteEdit kSiteEdits[] = {
-    {"ResistivityEdt", "Typical resistivity :", " ohm m", 1},
-    {"CurrentEdt", "Injected current :", " mA", 1},
-    {"NoiseFloorEdt", "Noise floor of the receiver :", " mV", 3},
-    {"RelativeErrorEdt", "Relative error of a reading :", " %", 1},
-};
-static_assert(std::size(kSiteEdits) == std::size(kSiteRanges));
 
 QGroupBox* Group(const char* name, const char* title, QLabel* note, QFormLayout* form) {
     auto* group = new QGroupBox(title);
@@ -78,9 +39,10 @@ TFieldModelFrm::TFieldModelFrm(const TFieldModelSettings& inForce, QWidget* pare
     : QDialog(parent), inForce_(inForce) {
     setObjectName("FieldModelFrm");
     setWindowTitle("Field model");
-    overheadEdt_ = ModelEdit("OverheadEdt", 0, kMaxOverheadSeconds, " s");
-    resistivityCycleEdt_ = ModelEdit("ResistivityCycleEdt", kMinCycleFactor, kMaxCycleFactor, "");
-    ipCycleEdt_ = ModelEdit("IpCycleEdt", kMinCycleFactor, kMaxCycleFactor, "");
+    overheadEdt_ = ShortestSpinBox("OverheadEdt", 0, kMaxOverheadSeconds, " s");
+    resistivityCycleEdt_ =
+        ShortestSpinBox("ResistivityCycleEdt", kMinCycleFactor, kMaxCycleFactor, "");
+    ipCycleEdt_ = ShortestSpinBox("IpCycleEdt", kMinCycleFactor, kMaxCycleFactor, "");
     channelsEdt_ = new QSpinBox;
     channelsEdt_->setObjectName("ChannelsEdt");
     channelsEdt_->setRange(kMinReceiverChannels, kMaxReceiverChannels);
@@ -99,12 +61,7 @@ TFieldModelFrm::TFieldModelFrm(const TFieldModelSettings& inForce, QWidget* pare
         form);
 
     auto* siteForm = new QFormLayout;
-    for (std::size_t i = 0; i < std::size(kSiteEdits); ++i) {
-        const TSiteEdit& edit = kSiteEdits[i];
-        siteEdt_[i] = ModelEdit(edit.Name, kSiteRanges[i].Low, kSiteRanges[i].High, edit.Suffix,
-                                edit.Decimals);
-        siteForm->addRow(edit.Label, siteEdt_[i]);
-    }
+    siteEdits_.AddRows(siteForm);
     QGroupBox* site = Group(
         "SiteGB", "Site",
         Note("SiteNoteLbl",
@@ -137,8 +94,7 @@ void TFieldModelFrm::Show(const TFieldModelSettings& settings) {
     resistivityCycleEdt_->setValue(settings.Model.ResistivityCycleFactor);
     ipCycleEdt_->setValue(settings.Model.IpCycleFactor);
     channelsEdt_->setValue(settings.Channels);
-    for (std::size_t i = 0; i < std::size(kSiteRanges); ++i)
-        siteEdt_[i]->setValue(settings.Site.*kSiteRanges[i].Value);
+    siteEdits_.Show(settings.Site);
 }
 
 void TFieldModelFrm::DefaultsBtnClick() {
@@ -151,8 +107,7 @@ TFieldModelSettings TFieldModelFrm::Choice() const {
     choice.Model.ResistivityCycleFactor = static_cast<float>(resistivityCycleEdt_->value());
     choice.Model.IpCycleFactor = static_cast<float>(ipCycleEdt_->value());
     choice.Channels = channelsEdt_->value();
-    for (std::size_t i = 0; i < std::size(kSiteRanges); ++i)
-        choice.Site.*kSiteRanges[i].Value = static_cast<float>(siteEdt_[i]->value());
+    choice.Site = siteEdits_.Site();
     // A site typed in is the user's own from then on; merely passing through
     // the dialog does not make the defaults so.
     const TSiteModel& before = inForce_.Site;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "shell/main_settings.h"
+#include "shell/site_edits.h"
 
 #include <QDialog>
-#include <iterator>
 
 class QDoubleSpinBox;
 class QSpinBox;
@@ -25,7 +25,7 @@ private:
     QDoubleSpinBox* resistivityCycleEdt_ = nullptr;
     QDoubleSpinBox* ipCycleEdt_ = nullptr;
     QSpinBox* channelsEdt_ = nullptr;
-    QDoubleSpinBox* siteEdt_[std::size(kSiteRanges)] = {};
+    TSiteEdits siteEdits_;
     TFieldModelSettings inForce_;
 };
 

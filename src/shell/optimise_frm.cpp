@@ -31,6 +31,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -96,14 +97,23 @@ TOptimiseFrm::TOptimiseFrm(TOptimiseFrmContext context, QWidget* parent)
     inputs->addLayout(name);
     inputs->addWidget(BuildLine());
     inputs->addWidget(BuildSize());
+    inputs->addStretch(1);
 
+    // Two columns, so that the dialog fits a low screen at a large font:
+    // where and how much on the left, the noise and the outcome on the right.
+    auto* outcome = new QVBoxLayout;
+    outcome->addWidget(BuildNoise());
+    outcome->addWidget(BuildRun());
+    outcome->addStretch(1);
+    auto* columns = new QHBoxLayout;
+    columns->addWidget(settings_, 1);
+    columns->addLayout(outcome, 1);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(settings_);
-    layout->addWidget(BuildRun());
+    layout->addLayout(columns);
     layout->addLayout(BuildButtons());
     // The wrapped notes ask for height as their texts grow.
     layout->setSizeConstraint(QLayout::SetMinimumSize);
-    resize(fontMetrics().averageCharWidth() * 80, sizeHint().height());
+    resize(fontMetrics().averageCharWidth() * 120, sizeHint().height());
 
     poll_.setInterval(kPollMs);
     connect(&poll_, &QTimer::timeout, this, [this] { Poll(); });
@@ -202,7 +212,19 @@ void TOptimiseFrm::FitHeight() {
         box->updateGeometry();
         box->parentWidget()->layout()->activate();
     }
-    resize(width(), hasHeightForWidth() ? heightForWidth(width()) : sizeHint().height());
+    resize(width(), TextHeight());
+}
+
+// What the wrapped notes need at the dialog's width: in a column they wrap
+// to more lines than the minimum size the layout keeps tells.
+int TOptimiseFrm::TextHeight() const {
+    return hasHeightForWidth() ? heightForWidth(width()) : sizeHint().height();
+}
+
+// A note that outgrows its room makes the dialog taller, never shorter: a
+// height the user chose stays.
+void TOptimiseFrm::GrowToTexts() {
+    resize(width(), std::max(height(), TextHeight()));
 }
 
 void TOptimiseFrm::ShowGrid(const TGridShape& shape) {
@@ -249,6 +271,35 @@ QWidget* TOptimiseFrm::BuildSize() {
     return box;
 }
 
+// The site the weak readings are counted on, and the weight a design may
+// give them. A site typed here serves this dialog's designs only: the main
+// window's signal figures keep the site of the Field model dialog.
+QWidget* TOptimiseFrm::BuildNoise() {
+    noiseBox_ = new QGroupBox("Site and noise");
+    noiseBox_->setObjectName("NoiseGB");
+    auto* form = new QFormLayout(noiseBox_);
+    siteEdits_.AddRows(form);
+    siteEdits_.Show(context_.FieldModel.Site);
+    weighNoiseChk_ = new QCheckBox("&Weigh the noise");
+    weighNoiseChk_->setObjectName("WeighNoiseChk");
+    weighNoiseChk_->setChecked(context_.FieldModel.SiteChosen);
+    noiseLbl_ = NoteLabel("NoiseLbl", 3);
+    form->addRow(weighNoiseChk_);
+    form->addRow(noiseLbl_);
+    siteEdits_.OnChange(this, [this] { ShowNoise(); });
+    connect(weighNoiseChk_, &QCheckBox::toggled, this, [this] { ShowNoise(); });
+    return noiseBox_;
+}
+
+// The weight follows the site and the spacing a the design is laid at; it
+// is shown greyed while the tick is off.
+void TOptimiseFrm::ShowNoise() {
+    const std::optional<float> a = ReadSpacing(spacingTxt_->text().toStdString());
+    noiseLbl_->setEnabled(weighNoiseChk_->isChecked());
+    noiseLbl_->setText(a ? Text(NoiseWeightNote(NoiseWeightK(siteEdits_.Site(), *a))) : QString());
+    GrowToTexts();
+}
+
 QWidget* TOptimiseFrm::BuildRun() {
     auto* box = new QGroupBox("Design");
     box->setObjectName("RunGB");
@@ -256,8 +307,8 @@ QWidget* TOptimiseFrm::BuildRun() {
     progressBar_->setObjectName("ProgressBar");
     progressBar_->setRange(0, 1);
     progressBar_->setValue(0);
-    statusLbl_ = NoteLabel("StatusLbl", 1);
-    resultLbl_ = NoteLabel("ResultLbl", 2);
+    statusLbl_ = NoteLabel("StatusLbl", 3);
+    resultLbl_ = NoteLabel("ResultLbl", 6);
     resultLbl_->setStyleSheet("color: navy;");
     auto* layout = new QVBoxLayout(box);
     layout->addWidget(progressBar_);
@@ -365,6 +416,7 @@ std::optional<TDesignLine> TOptimiseFrm::Line() const {
 void TOptimiseFrm::LineChange() {
     if (!loaded_) return;
     lineLbl_->setText(PlaceNote());
+    ShowNoise();
     ShowSize();
 }
 
@@ -464,6 +516,7 @@ void TOptimiseFrm::ShowSize() {
     if (tooShort) text += " Give more time: " + Text(why) + ".";
     sizeLbl_->setText(text);
     optimiseBtn_->setEnabled(!Running() && ready);
+    GrowToTexts();
 }
 
 // Empty with why when the controls describe no design; tooShort when the
@@ -478,6 +531,7 @@ std::optional<TDesignOptions> TOptimiseFrm::Options(std::string& why, bool* tooS
     const TDesignSurvey survey = DesignSurveyOf(*line);
     TDesignOptions options;
     options.Target = readingsUD_->value();
+    if (weighNoiseChk_->isChecked()) options.KNoise = NoiseWeightK(siteEdits_.Site(), line->A);
     if (budgetRd_->isChecked()) {
         const int channels = channelsUD_->value();
         SpendBudget(BudgetFor(minutesUD_->value(), channels, AcquisitionOf(*start_),
@@ -504,10 +558,22 @@ void TOptimiseFrm::OptimiseBtnClick() {
     }
     runLine_ = Line();
     runOptions_ = options;
+    runInputs_ = Inputs(*options);
+    runSite_ = siteEdits_.Site();
     resultLbl_->clear();
-    statusLbl_->setText("Preparing the sensitivities of every candidate reading...");
+    Start(*options, "Preparing the sensitivities of every candidate reading...");
+}
+
+TOptimiseFrm::TDesignInputs TOptimiseFrm::Inputs(const TDesignOptions& options) const {
+    const bool budget = options.InjectionBudget > 0;
+    return {cableLst_->currentText(), *Line(), options.Target, options.InjectionBudget,
+            budget ? channelsUD_->value() : 0};
+}
+
+void TOptimiseFrm::Start(const TDesignOptions& options, const QString& preparing) {
+    statusLbl_->setText(preparing);
     progressBar_->setRange(0, 0);
-    job_ = std::make_unique<TDesignJob>(DesignSurveyOf(*runLine_), *options);
+    job_ = std::make_unique<TDesignJob>(DesignSurveyOf(*runLine_), options);
     ShowRunning(true);
     poll_.start();
 }
@@ -530,6 +596,7 @@ void TOptimiseFrm::reject() {
 
 void TOptimiseFrm::ShowRunning(bool running) {
     settings_->setEnabled(!running);
+    noiseBox_->setEnabled(!running);
     optimiseBtn_->setVisible(!running);
     cancelBtn_->setVisible(running);
     cancelBtn_->setEnabled(running);
@@ -545,7 +612,13 @@ void TOptimiseFrm::Poll() {
     if (job_->Cancelling() || job_->Done() == 0) return;
     progressBar_->setRange(0, job_->Total());
     progressBar_->setValue(job_->Done());
-    statusLbl_->setText(QString("Added %1 of %2 readings").arg(job_->Done()).arg(job_->Total()));
+    const int done = job_->Done(), total = job_->Total();
+    statusLbl_->setText(
+        comparing_ ? QString("%1 Without the noise weight, to compare: added %2 of %3 readings.")
+                         .arg(joinedText_)
+                         .arg(done)
+                         .arg(total)
+                   : QString("Added %1 of %2 readings").arg(done).arg(total));
 }
 
 // On a receiver, the injections the design takes and their time in the
@@ -565,21 +638,37 @@ QString TOptimiseFrm::OutcomeText(const TDesignResult& result) const {
     return text;
 }
 
-// A finished design joins the set under the typed name; a cancelled or
-// refused one leaves the set as it was.
-void TOptimiseFrm::Finish() {
+// The job that ended; none when the dialog goes with it.
+std::unique_ptr<TDesignJob> TOptimiseFrm::Stopped() {
     poll_.stop();
-    const std::unique_ptr<TDesignJob> job = std::move(job_);
+    std::unique_ptr<TDesignJob> job = std::move(job_);
     progressBar_->setRange(0, 1);
     progressBar_->setValue(0);
     ShowRunning(false);
-    if (closeWhenStopped_) {
-        QDialog::reject();
-        return;
-    }
-    const TDesignResult& result = job->Result();
-    if (!job->Error().empty()) {
-        statusLbl_->setText("No design: " + Text(job->Error()));
+    if (!closeWhenStopped_) return job;
+    QDialog::reject();
+    return nullptr;
+}
+
+void TOptimiseFrm::Finish() {
+    const bool comparison = std::exchange(comparing_, false);
+    const std::unique_ptr<TDesignJob> job = Stopped();
+    if (!job) return;
+    if (comparison)
+        FinishComparison(*job);
+    else
+        FinishDesign(*job);
+    GrowToTexts();
+}
+
+// A finished design joins the set under the typed name; a cancelled or
+// refused one leaves the set as it was. A weighted design is then compared
+// with the design without the weight, made now unless the last one made
+// had the same inputs.
+void TOptimiseFrm::FinishDesign(const TDesignJob& job) {
+    const TDesignResult& result = job.Result();
+    if (!job.Error().empty()) {
+        statusLbl_->setText("No design: " + Text(job.Error()));
         return;
     }
     if (result.Cancelled) {
@@ -594,6 +683,7 @@ void TOptimiseFrm::Finish() {
         statusLbl_->setText("No design: " + Text(problem) + ".");
         return;
     }
+    runSignals_ = SignalSummary(*s, runSite_);
     const std::string joined = context_.Join(std::move(s));
     if (joined.empty()) {
         statusLbl_->setText(Text(NoNameLeftFor(wanted)));
@@ -604,12 +694,58 @@ void TOptimiseFrm::Finish() {
         runLine_->IsGrid()
             ? QString("%1 lines of %2 electrodes").arg(runLine_->Lines).arg(runLine_->Electrodes)
             : QString("%1 electrodes").arg(runLine_->Electrodes);
-    statusLbl_->setText(
-        QString("%1 joined the set: %2 on %3.")
-            .arg(Text(joined))
-            .arg(Text(CountOf(static_cast<int>(result.Quadripoles.size()), "reading")))
-            .arg(place));
-    resultLbl_->setText(ComparisonText(result) + OutcomeText(result));
+    joinedText_ = QString("%1 joined the set: %2 on %3.")
+                      .arg(Text(joined))
+                      .arg(Text(CountOf(static_cast<int>(result.Quadripoles.size()), "reading")))
+                      .arg(place);
+    statusLbl_->setText(joinedText_);
+    resultText_ = ComparisonText(result) + OutcomeText(result);
+    if (runOptions_->KNoise == 0) {
+        unweighted_ = TUnweightedRun{runInputs_, result.Quadripoles};
+        ShowWeakReadings(TUnweightedDesign::NotAsked);
+    } else if (unweighted_ && unweighted_->Inputs == runInputs_) {
+        ShowWeakReadings(TUnweightedDesign::Made);
+    } else {
+        Compare();
+    }
+}
+
+// The design without the weight: on the same line, to the same size or
+// time.
+void TOptimiseFrm::Compare() {
+    TDesignOptions options = *runOptions_;
+    options.KNoise = 0;
+    comparing_ = true;
+    ShowWeakReadings(TUnweightedDesign::Making);
+    Start(options, joinedText_ + " Without the noise weight, to compare: preparing...");
+}
+
+// The weighted design stays in the set whatever becomes of its comparison.
+void TOptimiseFrm::FinishComparison(const TDesignJob& job) {
+    progressBar_->setValue(1);
+    if (!job.Error().empty() || job.Result().Cancelled) {
+        statusLbl_->setText(joinedText_ +
+                            (job.Error().empty()
+                                 ? " The design without the noise weight was cancelled."
+                                 : " No design without the noise weight: " + Text(job.Error())));
+        ShowWeakReadings(TUnweightedDesign::Missing);
+        return;
+    }
+    statusLbl_->setText(joinedText_);
+    unweighted_ = TUnweightedRun{runInputs_, job.Result().Quadripoles};
+    ShowWeakReadings(TUnweightedDesign::Made);
+}
+
+// Both counts on the site and the line of the run, each design laid as the
+// one that joined the set.
+void TOptimiseFrm::ShowWeakReadings(TUnweightedDesign state) {
+    std::optional<TSignalSummary> unweighted;
+    if (state == TUnweightedDesign::Made)
+        unweighted = LaidDesignSignals(*runLine_, unweighted_->Quadripoles, *start_, runSite_);
+    if (state == TUnweightedDesign::Made && !unweighted) state = TUnweightedDesign::Missing;
+    resultLbl_->setText(
+        resultText_ + " " +
+        Text(WeakReadingsText(runSignals_, state, unweighted.value_or(TSignalSummary{}))));
 }
 
 // A grid's dipole-dipole is its own: along the lines, then the columns,

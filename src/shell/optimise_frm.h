@@ -3,8 +3,10 @@
 #include "cable/cable.h"
 #include "design/design.h"
 #include "model/grid.h"
+#include "planning/design_noise.h"
 #include "planning/design_sequence.h"
 #include "shell/main_settings.h"
+#include "shell/site_edits.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -49,7 +51,9 @@ struct TOptimiseFrmContext {
 // in the field allows, computed on a thread of its own while the dialog
 // shows its progress and offers Cancel.
 // Each finished design joins the set; the dialog stays open to say how it
-// compares with dipole-dipole and to make another.
+// compares with dipole-dipole and to make another. A design may weigh the
+// receiver's noise on the site typed; it is then compared with the design
+// made without the weight, made after it unless already at hand.
 class TOptimiseFrm : public QDialog {
 public:
     TOptimiseFrm(TOptimiseFrmContext context, QWidget* parent);
@@ -69,6 +73,7 @@ private:
     QWidget* BuildChoice();
     void AddGridRows();
     QWidget* BuildSize();
+    QWidget* BuildNoise();
     QWidget* BuildRun();
     QLayout* BuildButtons();
     void FillCableList();
@@ -76,19 +81,44 @@ private:
     void LineChange();
     void ShowChoice();
     void FitHeight();
+    int TextHeight() const;
+    void GrowToTexts();
     void ShowGrid(const TGridShape& shape);
     QString PlaceNote();
     QString LineNote(TDesignLine line);
     QString GridNote(const TDesignLine& grid) const;
     int Base() const;
     void ShowSize();
+    void ShowNoise();
     void ShowRunning(bool running);
+    void Start(const TDesignOptions& options, const QString& preparing);
     void Poll();
+    std::unique_ptr<TDesignJob> Stopped();
     void Finish();
+    void FinishDesign(const TDesignJob& job);
+    void FinishComparison(const TDesignJob& job);
+    void Compare();
+    void ShowWeakReadings(TUnweightedDesign state);
     std::optional<TDesignLine> Line() const;
     std::optional<TDesignOptions> Options(std::string& why, bool* tooShort = nullptr) const;
     QString OutcomeText(const TDesignResult& result) const;
     QString ComparisonText(const TDesignResult& result) const;
+
+    // What a design is made of besides its noise weight: the design without
+    // the weight is the same for the same inputs.
+    struct TDesignInputs {
+        QString Cable;
+        TDesignLine Line;
+        int Target = 0;
+        int InjectionBudget = 0;
+        int Channels = 0; // of a budget; 0 without one
+        bool operator==(const TDesignInputs&) const = default;
+    };
+    struct TUnweightedRun {
+        TDesignInputs Inputs;
+        std::vector<TDesignQuadripole> Quadripoles;
+    };
+    TDesignInputs Inputs(const TDesignOptions& options) const;
 
     TOptimiseFrmContext context_;
     std::unique_ptr<TSequence> start_;
@@ -96,6 +126,12 @@ private:
     std::unique_ptr<TDesignJob> job_;
     std::optional<TDesignLine> runLine_;
     std::optional<TDesignOptions> runOptions_;
+    TDesignInputs runInputs_;
+    TSiteModel runSite_;
+    bool comparing_ = false;                   // the job is the design without the weight
+    std::optional<TUnweightedRun> unweighted_; // the last one made
+    TSignalSummary runSignals_;                // of the design that joined
+    QString joinedText_, resultText_;          // said of it
     bool closeWhenStopped_ = false;
     bool loaded_ = false;
     bool opening_ = true;
@@ -122,11 +158,16 @@ private:
     QSpinBox* minutesUD_ = nullptr;
     QSpinBox* channelsUD_ = nullptr;
     QLabel* sizeLbl_ = nullptr;
+    TSiteEdits siteEdits_;
+    QCheckBox* weighNoiseChk_ = nullptr;
+    QLabel* noiseLbl_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
     QLabel* statusLbl_ = nullptr;
     QLabel* resultLbl_ = nullptr;
     QPushButton* optimiseBtn_ = nullptr;
     QPushButton* cancelBtn_ = nullptr;
     QPushButton* closeBtn_ = nullptr;
-    QWidget* settings_ = nullptr; // every input, locked while a design runs
+    // Every input, locked while a design runs.
+    QWidget* settings_ = nullptr;
+    QWidget* noiseBox_ = nullptr;
 };

@@ -143,6 +143,12 @@ TEST_F(DesignCommand, WritesTheDesignAndScoresItAlike) {
         Run({"--electrodes", "12", "--target", "60", "--noise-floor", "2", "--out", "@s.txt"}),
         kExitOk);
     EXPECT_EQ(Read("s.txt", 12), Read("w.txt", 12));
+    EXPECT_NE(err_.str().find("note: the noise is weighed: a reading with |K| = 100 a counts half"),
+              std::string::npos)
+        << err_.str();
+    // The site weighs a score as it weighs a design.
+    ASSERT_EQ(Run({"--electrodes", "12", "--score", "@w.txt", "--noise-floor", "2"}), kExitOk);
+    EXPECT_EQ(out_.str(), weighted + "\n");
 }
 
 TEST_F(DesignCommand, StartsFromTheBaseGiven) {

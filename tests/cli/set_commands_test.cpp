@@ -117,6 +117,16 @@ protected:
 
     std::string Path(const std::string& name) const { return (folder_ / name).string(); }
 
+    // info of north.sqx with these options says these fragments in order.
+    void ExpectInfoOfNorth(const std::vector<std::string>& options,
+                           const std::vector<std::string>& fragments) {
+        std::vector<std::string> args = {"info", Path("north.sqx")};
+        args.insert(args.end(), options.begin(), options.end());
+        SCOPED_TRACE(args.back());
+        ASSERT_EQ(Run(args), kExitOk) << err_.str();
+        ExpectInOrder(out_.str(), fragments);
+    }
+
     int Run(const std::vector<std::string>& args) {
         out_.str("");
         err_.str("");
@@ -274,13 +284,8 @@ TEST_F(SetCommands, InfoGivesTheFieldTimeUnderTheModelAsked) {
         {{"--resistivity-cycle=2.5", "--ip-cycle", "6"},
          {"field time:  18-34 min on 1 channel", "3-6 stacks x 2.5 s (1000 ms x 2.5, Rho)\n"}},
     };
-    for (const auto& c : cases) {
-        std::vector<std::string> args = {"info", Path("north.sqx")};
-        args.insert(args.end(), c.Options.begin(), c.Options.end());
-        SCOPED_TRACE(args.back());
-        ASSERT_EQ(Run(args), kExitOk) << err_.str();
-        ExpectInOrder(out_.str(), c.Fragments);
-    }
+    for (const auto& c : cases)
+        ExpectInfoOfNorth(c.Options, c.Fragments);
     EXPECT_LT(SequenceInjections(*north, 10).Grouped, 132);
 }
 
@@ -331,13 +336,8 @@ TEST_F(SetCommands, InfoGivesTheSignalOfTheSiteAsked) {
          {"signal:      1.1-11 mV (median 2.7 mV) at 10 ohm m and 100 mA\n",
           "weak:        43 readings below the noise floor (2 mV), 132 below 10 x it\n"}},
     };
-    for (const auto& c : cases) {
-        std::vector<std::string> args = {"info", Path("north.sqx")};
-        args.insert(args.end(), c.Options.begin(), c.Options.end());
-        SCOPED_TRACE(args.back());
-        ASSERT_EQ(Run(args), kExitOk) << err_.str();
-        ExpectInOrder(out_.str(), c.Fragments);
-    }
+    for (const auto& c : cases)
+        ExpectInfoOfNorth(c.Options, c.Fragments);
 }
 
 // ---------------------------------------------------------------------------

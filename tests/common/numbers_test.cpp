@@ -173,6 +173,20 @@ TEST(ShortestDecimal, ReadsBackAsTheStoredFloat) {
 
 // What float arithmetic made is shown to the float's own precision: its last
 // bit, which ShortestDecimal keeps, is noise of the arithmetic.
+// Two digits tell an estimate; more would claim a precision it lacks.
+TEST(EstimateText, KeepsTwoDigitsBelowAHundredAndWholeNumbersAbove) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0.4712, "0.47"},     {4.42, "4.4"},    {41.3, "41"},   {99.4, "99"},
+        {99.6, "100"},        {666.67, "667"},  {2000, "2000"}, {1060.4, "1060"},
+        {-0.0001, "-0.0001"}, {0.004, "0.004"}, {0, "0"},       {1e-7, "1e-07"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EstimateText(c.value), c.text) << c.text;
+}
+
 TEST(ComputedDecimal, ShowsTheDigitsAFloatHolds) {
     const struct {
         double value;
