@@ -85,10 +85,12 @@ void AddMantissaTicks(std::vector<double>& ticks, const TAxisRange& range) {
 std::vector<double> LogAxisTicks(const TAxisRange& range, int maxTicks) {
     std::vector<double> ticks;
     if (!UsableRange(range)) return ticks;
-    AddDecadeTicks(ticks, range, maxTicks);
-    if (ticks.size() >= 2) return ticks;
-    ticks.clear();
     AddMantissaTicks(ticks, range);
+    if (static_cast<int>(ticks.size()) > maxTicks) {
+        std::vector<double> decades;
+        AddDecadeTicks(decades, range, maxTicks);
+        if (decades.size() >= 2) return decades;
+    }
     if (ticks.size() >= 2) return ticks;
     ticks.clear();
     for (double value : AxisTicks({std::pow(10.0, range.Min), std::pow(10.0, range.Max)}, maxTicks))

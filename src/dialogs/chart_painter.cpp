@@ -187,19 +187,34 @@ void PaintLegend(QPainter& painter, const std::vector<TLegendEntry>& legend,
     }
 }
 
-// Each level dashed across the plot in its colour, its name above it at
-// the right, where the readings of a line thin out.
+// Each level dashed across the plot in its colour, under the points.
 void PaintLevels(QPainter& painter, const TPlotMapping& mapping, const QRectF& plot,
                  const TChartModel& model, double scale) {
     if (model.PointCount() == 0) return;
-    const QFontMetricsF metrics(painter.font());
     for (const TChartLevel& level : model.Key().Levels) {
         painter.setPen(QPen(QtColour(level.Colour), 1.5 * scale, Qt::DashLine));
         const double y = mapping.PixelY(level.Y);
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-        const QRectF above(plot.left(), y - metrics.height(), plot.width() - 4 * scale,
-                           metrics.height());
-        painter.drawText(above, Qt::AlignRight | Qt::AlignBottom, Text(level.Text));
+    }
+}
+
+// Each level's name at the right of its line, where the readings of a line
+// thin out: above it, or below it at the top of the plot, over the points
+// on a pale ground that lets them show through.
+void PaintLevelNames(QPainter& painter, const TPlotMapping& mapping, const QRectF& plot,
+                     const TChartModel& model, double scale) {
+    if (model.PointCount() == 0) return;
+    const QFontMetricsF metrics(painter.font());
+    const double margin = 3 * scale;
+    for (const TChartLevel& level : model.Key().Levels) {
+        const double y = mapping.PixelY(level.Y);
+        const QString text = Text(level.Text);
+        const double width = metrics.horizontalAdvance(text) + 2 * margin;
+        const double top = y - metrics.height() >= plot.top() ? y - metrics.height() : y;
+        const QRectF place(plot.right() - margin - width, top, width, metrics.height());
+        painter.fillRect(place, QColor(255, 255, 255, 190));
+        painter.setPen(QtColour(level.Colour));
+        painter.drawText(place, Qt::AlignCenter, text);
     }
 }
 
@@ -351,6 +366,7 @@ TPlotMapping PaintChart(QPainter& painter, const QRectF& area, const TChartModel
     const std::vector<std::vector<bool>> covered = CoveredPoints(model);
     for (std::size_t s = 0; s < model.Series().size(); ++s)
         PaintSeries(painter, mapping, model.Series()[s], covered[s], layout.Plot, scale);
+    PaintLevelNames(painter, mapping, layout.Plot, model, scale);
     painter.restore();
     return mapping;
 }

@@ -46,8 +46,8 @@ TEST(AxisTicks, StepsAreOneTwoOrFiveTimesAPowerOfTen) {
     EXPECT_TRUE(AxisTicks({5, 5}, 6).empty());
 }
 
-// Ticks of a log axis: decades when two or more fit, else 1, 2 and 5 times
-// a decade, else steps of the values themselves; read back as the values.
+// Ticks of a log axis: 1, 2 and 5 times a decade while they fit, else
+// decades, else steps of the values themselves; read back as the values.
 TEST(LogAxisTicks, StandForRoundValuesAtEveryZoom) {
     const struct {
         TAxisRange range;
@@ -55,7 +55,7 @@ TEST(LogAxisTicks, StandForRoundValuesAtEveryZoom) {
     } cases[] = {
         {{-2.3, 3.1}, {"0.01", "0.1", "1", "10", "100", "1000"}},
         {{-4.5, 5.2}, {"0.0001", "0.01", "1", "100", "10000"}},
-        {{-1.05, 0.05}, {"0.1", "1"}},
+        {{-1.05, 0.05}, {"0.1", "0.2", "0.5", "1"}},
         {{0.2, 1.8}, {"2", "5", "10", "20", "50"}},
         {{0.35, 0.45}, {"2.3", "2.4", "2.5", "2.6", "2.7", "2.8"}},
         {{6.9, 7.1}, {"8000000", "9000000", "10000000", "11000000", "12000000"}},
@@ -70,6 +70,7 @@ TEST(LogAxisTicks, StandForRoundValuesAtEveryZoom) {
         }
         EXPECT_EQ(labels, std::vector<std::string>(c.labels.begin(), c.labels.end()));
     }
+    EXPECT_EQ(LogAxisTicks({-1.05, 0.05}, 3), (std::vector<double>{-1, 0})) << "decades";
     EXPECT_TRUE(LogAxisTicks({1, 1}, 6).empty());
 }
 
