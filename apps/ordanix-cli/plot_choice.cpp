@@ -1,6 +1,7 @@
 #include "plot_choice.h"
 
 #include "chart/chart_texts.h"
+#include "site_options.h"
 
 #include <vector>
 
@@ -37,14 +38,20 @@ void TPlotChoiceOptions::AddTo(TOptionTable& table) {
             row_ = TRowChoice{kind, IntegerOption(option, v, 1, kMaxRowNumber)};
             rowOption_ = option;
         };
+    AddSiteOptions(table, false, [this](const std::string& option) -> TSiteModel& {
+        siteOption_ = option;
+        return site_;
+    });
 }
 
 TChartChoice TPlotChoiceOptions::Choice() const {
     if (band_ && view_ != kPlanView)
         throw TUsageError("--depth-band chooses readings of the plan view: give --view plan too");
-    if (row_ && view_ >= kCableView)
-        throw TUsageError(rowOption_ + " draws a pseudo-section: give --view 1, 2 or 3, not " +
+    if (row_ && !IsSectionView(view_))
+        throw TUsageError(rowOption_ + " draws a pseudo-section: give --view 1, 2, 3 or 5, not " +
                           (view_ == kPlanView ? "plan" : "4"));
+    if (!siteOption_.empty() && view_ != kSignalView)
+        throw TUsageError(siteOption_ + " sets the ground of the signal view: give --view 5 too");
     return {view_, band_.value_or(0), row_};
 }
 

@@ -80,7 +80,7 @@ int Plot(const TPlotOptions& o, std::ostream& out, std::ostream& err) {
         int told = 0;
     } drawing(err, "plot");
     drawing.SetSubject(DisplayText(s.Title()));
-    const TChartModel chart = DrawChart(s, offer, choice, drawing);
+    const TChartModel chart = DrawChart(s, offer, choice, o.Choice.Site(), drawing);
     if (drawing.told > 0) throw TAlreadyShown();
 
     const TFileStatus written = SaveChartImage(chart, FullWindow(chart.Bounds()), o.Out, o.Size);

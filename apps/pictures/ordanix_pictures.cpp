@@ -106,7 +106,7 @@ private:
     }
 
     bool SaveChart(const TSequence& s, const TChartChoice& choice, const char* name, QSize size) {
-        const TChartModel chart = DrawChart(s, ChartOfferOf(s), choice, messages_);
+        const TChartModel chart = DrawChart(s, ChartOfferOf(s), choice, TSiteModel{}, messages_);
         const fs::path file = pictures_ / name;
         const TFileStatus written = SaveChartImage(chart, FullWindow(chart.Bounds()), file, size);
         if (!written) return Fail(written.Error());

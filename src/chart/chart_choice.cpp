@@ -56,7 +56,7 @@ TChartChoice FittedChoice(const TChartOffer& offer, TChartChoice choice) {
     if (choice.View == kPlanView && !offer.Plan) choice.View = 0;
     if (choice.View != kPlanView || choice.Band < 0 || choice.Band > BandCount(offer))
         choice.Band = 0;
-    if (choice.View >= kCableView || (choice.Row && !Offers(offer, *choice.Row)))
+    if (!IsSectionView(choice.View) || (choice.Row && !Offers(offer, *choice.Row)))
         choice.Row.reset();
     return choice;
 }

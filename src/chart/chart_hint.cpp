@@ -1,21 +1,29 @@
 #include "chart_hint.h"
 
 #include "chart_texts.h"
+#include "model/expected_signal.h"
+
+#include <cmath>
 
 namespace {
 
-void AddToHint(TChartHint& hint, const TChartPoint& point) {
+std::string YText(const TChartKey& key, float y) {
+    if (key.SignalScale) return SignalText(std::pow(10.0, y)) + " mV";
+    return ReadoutNumberText(y);
+}
+
+void AddToHint(TChartHint& hint, const TChartKey& key, const TChartPoint& point) {
     hint.Hint += point.Label + (point.Colour == kGray ? " (Not Used)" : " ");
-    hint.Readout = "X = " + ReadoutNumberText(point.X) + "  /  Y = " + ReadoutNumberText(point.Y);
+    hint.Readout = "X = " + ReadoutNumberText(point.X) + "  /  Y = " + YText(key, point.Y);
 }
 
 // On a section: the points of the series from the found one on that share
 // its abscissa, whatever their depth.
-TChartHint SectionHint(const TChartSeries& series, std::size_t found) {
+TChartHint SectionHint(const TChartKey& key, const TChartSeries& series, std::size_t found) {
     TChartHint hint;
     const float xv = series.Points[found].X;
     for (std::size_t i = found; i < series.Points.size(); ++i)
-        if (series.Points[i].X == xv) AddToHint(hint, series.Points[i]);
+        if (series.Points[i].X == xv) AddToHint(hint, key, series.Points[i]);
     return hint;
 }
 
@@ -25,7 +33,7 @@ TChartHint PlaneHint(const TChartModel& model, const TChartPoint& found) {
     TChartHint hint;
     for (const TChartSeries& series : model.Series())
         for (const TChartPoint& point : series.Points)
-            if (point.X == found.X && point.Y == found.Y) AddToHint(hint, point);
+            if (point.X == found.X && point.Y == found.Y) AddToHint(hint, model.Key(), point);
     return hint;
 }
 
@@ -37,6 +45,6 @@ std::optional<TChartHint> HintUnderCursor(const TChartModel& model,
         for (std::size_t i = 0; i < series.Points.size(); ++i)
             if (underCursor(series.Points[i]))
                 return model.Key().Plane ? PlaneHint(model, series.Points[i])
-                                         : SectionHint(series, i);
+                                         : SectionHint(model.Key(), series, i);
     return std::nullopt;
 }

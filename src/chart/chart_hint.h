@@ -17,7 +17,8 @@ using TPointUnderCursor = std::function<bool(const TChartPoint&)>;
 // The hint of the first series with a point under the cursor: starting at
 // that series' first such point, every later point of the series on the
 // same abscissa adds its label (" (Not Used)" after a gray one), and the
-// readout shows the abscissa and the last of their depths. On a chart of the
+// readout shows the abscissa and the last of their depths (on a signal
+// scale, the signal in mV). On a chart of the
 // ground (TChartKey::Plane) every point of every series on that very spot
 // adds its label instead. None when no point is under the cursor.
 std::optional<TChartHint> HintUnderCursor(const TChartModel& model,

@@ -1,12 +1,14 @@
 #include "chart_key.h"
 
 #include "chart_texts.h"
+#include "common/display_text.h"
 #include "common/numbers.h"
 #include "model/geometry.h"
 #include "plan_geometry.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,8 @@ std::string DepthTitle(const TSequence& s, int view) {
         return HasGeometry(s.ArrayType) ? "Pseudo-depth (m)" : "Level";
     case dvInvestigationDepth:
         return "Investigation depth (m)";
+    case kSignalView:
+        return "Expected signal (mV)";
     default:
         return "Geometric factor |K| (m)";
     }
@@ -55,6 +59,37 @@ TChartKey QuadripoleKey(const TSequence& s, int view) {
         key.Legend.push_back({ColourOfCode(length), LengthText(s, length)});
     key.Legend.push_back({kOverlapRed, "Overlap: same shape and X as an earlier point"});
     key.Legend.push_back({kOverlapWhite, "Overlap after a red point"});
+    return key;
+}
+
+// A reading is weak below ten times the floor and lost below the floor:
+// the two lines show which are which.
+std::vector<TChartLevel> NoiseLevels(const TSiteModel& site) {
+    const double floor = ReadValue(site.NoiseFloorMv);
+    return {{static_cast<float>(std::log10(floor)),
+             {190, 0, 0},
+             "Noise floor " + ShortestDecimal(site.NoiseFloorMv) + " mV"},
+            {static_cast<float>(std::log10(10 * floor)),
+             {220, 110, 0},
+             "10 x noise floor " + ComputedDecimal(10 * floor) + " mV"}};
+}
+
+// What the signals rest on, and the readings whose terms cancel: they see
+// no signal, which a log scale cannot show.
+std::vector<std::string> SignalNotes(const TSequence& s, const TSiteModel& site) {
+    std::vector<std::string> notes{"Ground " + ShortestDecimal(site.Resistivity) +
+                                   " ohm m, current " + ShortestDecimal(site.CurrentMa) + " mA"};
+    if (const auto silent = std::ranges::count(ExpectedSignals(s, site), 0.0); silent > 0)
+        notes.push_back("Not drawn: " + CountOf(static_cast<int>(silent), "reading") +
+                        " whose terms cancel (no signal)");
+    return notes;
+}
+
+TChartKey SignalKey(const TSequence& s, const TSiteModel& site) {
+    TChartKey key = QuadripoleKey(s, kSignalView);
+    key.SignalScale = true;
+    key.Levels = NoiseLevels(site);
+    key.Notes = SignalNotes(s, site);
     return key;
 }
 
@@ -92,6 +127,13 @@ TChartKey CableKey(const TSequence& s) {
 
 } // namespace
 
-TChartKey ChartKeyOf(const TSequence& s, int view) {
-    return view == kCableView ? CableKey(s) : QuadripoleKey(s, view);
+TChartKey ChartKeyOf(const TSequence& s, int view, const TSiteModel& site) {
+    switch (view) {
+    case kCableView:
+        return CableKey(s);
+    case kSignalView:
+        return SignalKey(s, site);
+    default:
+        return QuadripoleKey(s, view);
+    }
 }

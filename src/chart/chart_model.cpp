@@ -109,7 +109,19 @@ std::vector<TLegendEntry> TChartModel::Legend() const {
     for (const TLegendEntry& entry : key_.Legend)
         if (std::find(colours_.begin(), colours_.end(), entry.Colour) != colours_.end())
             shown.push_back(entry);
+    for (const std::string& note : key_.Notes)
+        shown.push_back({{0, 0, 0}, note, false});
     return shown;
+}
+
+TChartBounds TChartModel::Bounds() const {
+    TChartBounds bounds = bounds_;
+    if (pointCount_ == 0) return bounds;
+    for (const TChartLevel& level : key_.Levels) {
+        bounds.MinY = std::min(bounds.MinY, level.Y);
+        bounds.MaxY = std::max(bounds.MaxY, level.Y);
+    }
+    return bounds;
 }
 
 void TChartModel::Clear() {

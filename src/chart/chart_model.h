@@ -50,11 +50,21 @@ struct TChartSeries {
     std::unordered_set<uint64_t> Places;
 };
 
-// One colour of the chart and what it stands for.
+// One colour of the chart and what it stands for; without its swatch, a
+// note.
 struct TLegendEntry {
     TChartColour Colour;
     std::string Text;
+    bool Swatch = true;
     friend bool operator==(const TLegendEntry&, const TLegendEntry&) = default;
+};
+
+// A line across the plot at one value of the vertical axis, named on it: a
+// threshold the points are seen against.
+struct TChartLevel {
+    float Y;
+    TChartColour Colour;
+    std::string Text;
 };
 
 // What the chart's axes and marker colours stand for.
@@ -69,6 +79,14 @@ struct TChartKey {
     // Stacked points of a series turn red and white; not where the colours
     // stand for something of each point, as the plan view's depths do.
     bool MarkOverlaps = true;
+    // Y is the decimal logarithm of a signal in mV: the axis is marked in
+    // decades of mV, and a point reads out in mV.
+    bool SignalScale = false;
+    // Drawn under the points, which keep them in view.
+    std::vector<TChartLevel> Levels = {};
+    // The legend's last words, such as what the points rest on or what
+    // the chart leaves out.
+    std::vector<std::string> Notes = {};
 };
 
 struct TChartBounds {
@@ -101,15 +119,17 @@ public:
     // Clear keeps it: a drawing clears the chart once its key is set.
     void SetKey(TChartKey key) { key_ = std::move(key); }
     const TChartKey& Key() const { return key_; }
-    // The key's entries whose colour some point has, in the key's order.
+    // The key's entries whose colour some point has, in the key's order,
+    // then its notes.
     std::vector<TLegendEntry> Legend() const;
 
     const std::vector<TChartSeries>& Series() const { return series_; }
     int PointCount() const { return pointCount_; }
     const std::string& Title() const { return title_; }
     bool DepthAxisInverted() const { return depthAxisInverted_; }
-    // The smallest box around every point; Empty() when there is none.
-    TChartBounds Bounds() const { return bounds_; }
+    // The smallest box around every point and, with points, the key's
+    // levels; Empty() when there is no point.
+    TChartBounds Bounds() const;
 
 private:
     TChartSeries& SeriesNumbered(int seriesNo);

@@ -1,5 +1,8 @@
 #include "chart_texts.h"
 
+#include "common/numbers.h"
+
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -29,10 +32,25 @@ std::string WithoutNegativeZero(std::string text) {
 
 } // namespace
 
+bool IsSectionView(int view) {
+    return view >= 0 && view < static_cast<int>(kChartViews.size()) && view != kCableView;
+}
+
 std::string AxisLabelText(double value) {
     return WithoutNegativeZero(Trimmed(Fixed(value, 2), 0));
 }
 
 std::string ReadoutNumberText(double value) {
     return WithoutNegativeZero(Trimmed(Fixed(value, 2), 1));
+}
+
+// Rounded as a computed value, so that log10 and back leave no last-bit
+// noise, and written out in full: "100000", never "1e+05".
+std::string LogAxisLabelText(double exponent) {
+    const std::string rounded = ComputedDecimal(std::pow(10.0, exponent));
+    double value = 0;
+    std::from_chars(rounded.data(), rounded.data() + rounded.size(), value);
+    char text[400];
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    return std::string(text, written.ptr);
 }

@@ -15,10 +15,10 @@ TChartModel DrawnPlan(const TSequence& s, const TChartOffer& offer, int band, TM
     return model;
 }
 
-TChartModel DrawnSection(const TSequence& s, int view, TMessages& messages,
+TChartModel DrawnSection(const TSequence& s, int view, const TSiteModel& site, TMessages& messages,
                          const std::string& along = {}) {
-    TChartModelSink chart(view);
-    TChartKey key = ChartKeyOf(s, view);
+    TChartModelSink chart(view, site);
+    TChartKey key = ChartKeyOf(s, view, site);
     if (!along.empty()) key.XTitle = along;
     chart.SetKey(std::move(key));
     DrawSequence(s, chart, messages);
@@ -26,22 +26,22 @@ TChartModel DrawnSection(const TSequence& s, int view, TMessages& messages,
 }
 
 TChartModel DrawnRow(const TSequence& s, const TChartOffer& offer, const TChartChoice& choice,
-                     TMessages& messages) {
+                     const TSiteModel& site, TMessages& messages) {
     const TRowChoice& row = *choice.Row;
     const std::vector<TRow>& rows = offer.Rows.Of(row.Kind);
     const bool offered = row.Number >= 1 && row.Number <= static_cast<int>(rows.size());
     // An empty stretch beyond every coordinate: no reading lies on it.
     const TRow chosen = offered ? rows[row.Number - 1] : TRow{1, 0};
     const auto section = RowSection(s, row.Kind, chosen);
-    return DrawnSection(*section, choice.View, messages,
+    return DrawnSection(*section, choice.View, site, messages,
                         row.Kind == TRowKind::Column ? "Distance along the column (m)" : "");
 }
 
 } // namespace
 
 TChartModel DrawChart(const TSequence& s, const TChartOffer& offer, const TChartChoice& choice,
-                      TMessages& messages) {
+                      const TSiteModel& site, TMessages& messages) {
     if (choice.View == kPlanView) return DrawnPlan(s, offer, choice.Band, messages);
-    if (choice.Row && choice.View != kCableView) return DrawnRow(s, offer, choice, messages);
-    return DrawnSection(s, choice.View, messages);
+    if (choice.Row && IsSectionView(choice.View)) return DrawnRow(s, offer, choice, site, messages);
+    return DrawnSection(s, choice.View, site, messages);
 }

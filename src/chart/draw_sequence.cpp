@@ -1,8 +1,7 @@
 #include "draw_sequence.h"
 
 #include "chart_texts.h"
-#include "model/geometry.h"
-#include "model/texts.h"
+#include "model/reading_point.h"
 
 #include <algorithm>
 #include <exception>
@@ -33,12 +32,6 @@ void DrawCable(const TSequence& s, TQuadripoleSink& chart, TMessages& messages) 
     }
 }
 
-void DrawQuadripole(const TSequence& s, const TQuadripole& q, TQuadripoleSink& chart) {
-    const int length = q.SpacingIndex;
-    chart.AddPoint(q.Level * (length + 1), length, QuadripoleAbscissa(s, q, akPlotPosition),
-                   PseudoDepth(s, q, chart.CurrentView()), QuadripoleLabel(q, "-"), true);
-}
-
 } // namespace
 
 std::string QuadripoleError(int index) {
@@ -58,7 +51,7 @@ void DrawSequence(const TSequence& s, TQuadripoleSink& chart, TMessages& message
     const int count = std::min(s.NbQuadripole, kMaxQuadripoles);
     for (int i = 0; i < count; ++i) {
         try {
-            DrawQuadripole(s, s.Quadripoles[i], chart);
+            DrawReading(s, s.Quadripoles[i], chart);
         } catch (const std::exception&) {
             messages.Tell(QuadripoleError(i));
             return;

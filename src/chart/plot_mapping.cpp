@@ -4,6 +4,12 @@
 
 namespace {
 
+constexpr double kTickSlack = 1e-9;
+
+bool UsableRange(const TAxisRange& range) {
+    return range.Span() > 0 && std::isfinite(range.Span());
+}
+
 TAxisRange Padded(double min, double max) {
     const double span = max - min;
     const double margin = span > 0 ? span * 0.05 : std::max(1.0, std::fabs(min) * 0.1);
@@ -44,10 +50,49 @@ TDataWindow EqualScaleWindow(const TDataWindow& window, double width, double hei
 
 std::vector<double> AxisTicks(const TAxisRange& range, int maxTicks) {
     std::vector<double> ticks;
-    if (!(range.Span() > 0) || !std::isfinite(range.Span())) return ticks;
+    if (!UsableRange(range)) return ticks;
     const double step = ReadableStep(range.Span(), maxTicks);
     for (double n = std::ceil(range.Min / step - 1e-9); n * step <= range.Max + step * 1e-9; n += 1)
         ticks.push_back(n * step == 0 ? 0.0 : n * step);
+    return ticks;
+}
+
+namespace {
+
+void AddDecadeTicks(std::vector<double>& ticks, const TAxisRange& range, int maxTicks) {
+    const double first = std::ceil(range.Min - kTickSlack);
+    const double last = std::floor(range.Max + kTickSlack);
+    const auto count = [&](double step) {
+        return std::floor(last / step) - std::ceil(first / step) + 1;
+    };
+    double step = 1;
+    for (double wider : {2.0, 5.0, 10.0})
+        if (count(step) > maxTicks && count(wider) >= 2) step = wider;
+    for (double decade = std::ceil(first / step) * step; decade <= last; decade += step)
+        ticks.push_back(decade + 0.0);
+}
+
+void AddMantissaTicks(std::vector<double>& ticks, const TAxisRange& range) {
+    for (double decade = std::floor(range.Min); decade <= range.Max; ++decade)
+        for (double mantissa : {1.0, 2.0, 5.0})
+            if (const double tick = decade + std::log10(mantissa);
+                tick >= range.Min - kTickSlack && tick <= range.Max + kTickSlack)
+                ticks.push_back(tick + 0.0);
+}
+
+} // namespace
+
+std::vector<double> LogAxisTicks(const TAxisRange& range, int maxTicks) {
+    std::vector<double> ticks;
+    if (!UsableRange(range)) return ticks;
+    AddDecadeTicks(ticks, range, maxTicks);
+    if (ticks.size() >= 2) return ticks;
+    ticks.clear();
+    AddMantissaTicks(ticks, range);
+    if (ticks.size() >= 2) return ticks;
+    ticks.clear();
+    for (double value : AxisTicks({std::pow(10.0, range.Min), std::pow(10.0, range.Max)}, maxTicks))
+        if (value > 0) ticks.push_back(std::log10(value));
     return ticks;
 }
 

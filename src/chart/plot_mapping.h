@@ -29,6 +29,12 @@ TDataWindow EqualScaleWindow(const TDataWindow& window, double width, double hei
 // the range, at most about maxTicks of them.
 std::vector<double> AxisTicks(const TAxisRange& range, int maxTicks);
 
+// Tick values of an axis of decimal logarithms, at readable values of what
+// they are the logarithms of: whole decades (every second or fifth one when
+// there are many); within a single decade 1, 2 and 5 times a decade; within
+// less than that, AxisTicks' steps of the values.
+std::vector<double> LogAxisTicks(const TAxisRange& range, int maxTicks);
+
 // Places data values on the plot rectangle (pixels); the vertical axis grows
 // downward when inverted, as depths do.
 class TPlotMapping {

@@ -39,11 +39,32 @@ double PixelScale(const QPainter& painter) {
     return std::max(1.0, painter.device()->logicalDpiX() / 96.0);
 }
 
-double WidestLabel(const QFontMetricsF& metrics, const std::vector<double>& ticks) {
+// The ticks of the vertical axis and their labels: decades of the value on
+// a signal scale.
+struct TAxisMarks {
+    std::vector<double> Ticks;
+    QStringList Labels;
+};
+
+TAxisMarks YMarks(const TChartKey& key, const TAxisRange& range, int room) {
+    TAxisMarks marks{key.SignalScale ? LogAxisTicks(range, room) : AxisTicks(range, room), {}};
+    for (double t : marks.Ticks)
+        marks.Labels.append(key.SignalScale ? QString::fromStdString(LogAxisLabelText(t))
+                                            : LabelText(t));
+    return marks;
+}
+
+double WidestLabel(const QFontMetricsF& metrics, const QStringList& labels) {
     double widest = metrics.horizontalAdvance("0");
-    for (double t : ticks)
-        widest = std::max(widest, metrics.horizontalAdvance(LabelText(t)));
+    for (const QString& label : labels)
+        widest = std::max(widest, metrics.horizontalAdvance(label));
     return widest;
+}
+
+// What an entry's swatch and the gap after it take before its text: a
+// note has none.
+double SwatchRoom(const TLegendEntry& entry, const QFontMetricsF& metrics, double scale) {
+    return entry.Swatch ? metrics.height() + 4 * scale : 0;
 }
 
 // Where each legend entry (its swatch and text) goes: left to right from the
@@ -52,13 +73,13 @@ double WidestLabel(const QFontMetricsF& metrics, const std::vector<double>& tick
 // painted. Entries that do not fit are left out, so a small chart keeps its plot.
 std::vector<QRectF> LegendPlaces(const std::vector<TLegendEntry>& legend,
                                  const QFontMetricsF& metrics, const QRectF& band, double scale) {
-    const double swatch = metrics.height();
     const double spacing = 12 * scale;
     std::vector<QRectF> places;
     QPointF at = band.topLeft();
     for (const TLegendEntry& entry : legend) {
-        const double width = std::min(
-            band.width(), swatch + 4 * scale + metrics.horizontalAdvance(Text(entry.Text)));
+        const double width =
+            std::min(band.width(), SwatchRoom(entry, metrics, scale) +
+                                       metrics.horizontalAdvance(Text(entry.Text)));
         if (at.x() > band.left() && at.x() + width > band.right())
             at = QPointF(band.left(), at.y() + metrics.height());
         if (at.y() + metrics.height() > band.bottom() && !places.empty()) break;
@@ -108,7 +129,7 @@ struct TLayout {
 // The legend shares the top band with the point count, which keeps room for
 // five digits at its right; the axis titles sit outside the tick labels.
 TLayout LayOut(const QRectF& area, const QFontMetricsF& metrics, const QFontMetricsF& titleMetrics,
-               const std::vector<double>& yTicks, const std::vector<TLegendEntry>& legend,
+               const QStringList& yLabels, const std::vector<TLegendEntry>& legend,
                const QString& yTitle, double scale) {
     const double gap = 6 * scale;
     const double countWidth = titleMetrics.horizontalAdvance("#00000");
@@ -123,7 +144,7 @@ TLayout LayOut(const QRectF& area, const QFontMetricsF& metrics, const QFontMetr
     QStringList yTitleLines = TurnedTitleLines(yTitle, metrics, std::max(0.0, bottom - top));
     const double yTitleLeft = area.left() + gap;
     const double yTitleWidth = metrics.height() * static_cast<double>(yTitleLines.size());
-    const double left = yTitleLeft + yTitleWidth + gap + WidestLabel(metrics, yTicks) + gap;
+    const double left = yTitleLeft + yTitleWidth + gap + WidestLabel(metrics, yLabels) + gap;
     const double right = area.right() - gap - metrics.horizontalAdvance("00000") / 2;
     const QRectF plot(QPointF(left, top), QPointF(right, bottom));
     return {plot,
@@ -155,12 +176,30 @@ void PaintLegend(QPainter& painter, const std::vector<TLegendEntry>& legend,
     const QFontMetricsF metrics(painter.font());
     for (std::size_t i = 0; i < places.size(); ++i) {
         const QRectF& place = places[i];
-        const double side = metrics.height() * 0.6;
-        painter.setBrush(QtColour(legend[i].Colour));
-        painter.drawRect(QRectF(place.left(), place.center().y() - side / 2, side, side));
-        const QRectF text = place.adjusted(metrics.height() + 4 * scale, 0, 0, 0);
+        if (legend[i].Swatch) {
+            const double side = metrics.height() * 0.6;
+            painter.setBrush(QtColour(legend[i].Colour));
+            painter.drawRect(QRectF(place.left(), place.center().y() - side / 2, side, side));
+        }
+        const QRectF text = place.adjusted(SwatchRoom(legend[i], metrics, scale), 0, 0, 0);
         painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
                          metrics.elidedText(Text(legend[i].Text), Qt::ElideRight, text.width()));
+    }
+}
+
+// Each level dashed across the plot in its colour, its name above it at
+// the right, where the readings of a line thin out.
+void PaintLevels(QPainter& painter, const TPlotMapping& mapping, const QRectF& plot,
+                 const TChartModel& model, double scale) {
+    if (model.PointCount() == 0) return;
+    const QFontMetricsF metrics(painter.font());
+    for (const TChartLevel& level : model.Key().Levels) {
+        painter.setPen(QPen(QtColour(level.Colour), 1.5 * scale, Qt::DashLine));
+        const double y = mapping.PixelY(level.Y);
+        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        const QRectF above(plot.left(), y - metrics.height(), plot.width() - 4 * scale,
+                           metrics.height());
+        painter.drawText(above, Qt::AlignRight | Qt::AlignBottom, Text(level.Text));
     }
 }
 
@@ -184,13 +223,13 @@ void PaintXAxis(QPainter& painter, const TPlotMapping& mapping, const QRectF& pl
 }
 
 void PaintYAxis(QPainter& painter, const TPlotMapping& mapping, const QRectF& plot,
-                const std::vector<double>& ticks, double scale) {
+                const TAxisMarks& marks, double scale) {
     const QFontMetricsF metrics(painter.font());
     const double tick = 4 * scale;
-    for (double t : ticks) {
-        const double y = mapping.PixelY(t);
+    for (qsizetype i = 0; i < marks.Labels.size(); ++i) {
+        const double y = mapping.PixelY(marks.Ticks[i]);
         painter.drawLine(QPointF(plot.left() - tick, y), QPointF(plot.left(), y));
-        const QString text = LabelText(t);
+        const QString& text = marks.Labels[i];
         const double width = metrics.horizontalAdvance(text);
         painter.drawText(QPointF(plot.left() - tick - 2 * scale - width,
                                  y + (metrics.ascent() - metrics.descent()) / 2),
@@ -271,9 +310,11 @@ TPlotMapping PaintChart(QPainter& painter, const QRectF& area, const TChartModel
     titleFont.setBold(true);
     const QFontMetricsF metrics(font);
     const std::vector<TLegendEntry> legend = model.Legend();
+    const auto yMarks = [&](const TDataWindow& shown) {
+        return YMarks(model.Key(), shown.Y, YTickRoom(area, metrics));
+    };
     const auto layOut = [&](const TDataWindow& shown) {
-        return LayOut(area, metrics, QFontMetricsF(titleFont),
-                      AxisTicks(shown.Y, YTickRoom(area, metrics)), legend,
+        return LayOut(area, metrics, QFontMetricsF(titleFont), yMarks(shown).Labels, legend,
                       Text(model.Key().YTitle), scale);
     };
     TLayout layout = layOut(window);
@@ -285,7 +326,7 @@ TPlotMapping PaintChart(QPainter& painter, const QRectF& area, const TChartModel
         layout = layOut(shown);
     }
     const std::vector<double> xTicks = AxisTicks(shown.X, XTickRoom(area, metrics));
-    const std::vector<double> yTicks = AxisTicks(shown.Y, YTickRoom(area, metrics));
+    const TAxisMarks yTicks = yMarks(shown);
     const TPlotMapping mapping(shown, layout.Plot.left(), layout.Plot.top(), layout.Plot.width(),
                                layout.Plot.height(), model.DepthAxisInverted());
 
@@ -296,7 +337,7 @@ TPlotMapping PaintChart(QPainter& painter, const QRectF& area, const TChartModel
     painter.drawText(layout.Title, Qt::AlignRight | Qt::AlignVCenter,
                      QString::fromStdString(model.Title()));
     painter.setFont(font);
-    PaintGrid(painter, mapping, layout.Plot, xTicks, yTicks);
+    PaintGrid(painter, mapping, layout.Plot, xTicks, yTicks.Ticks);
     painter.setPen(QPen(Qt::black, 0));
     painter.drawLine(layout.Plot.bottomLeft(), layout.Plot.bottomRight());
     painter.drawLine(layout.Plot.topLeft(), layout.Plot.bottomLeft());
@@ -305,6 +346,8 @@ TPlotMapping PaintChart(QPainter& painter, const QRectF& area, const TChartModel
     PaintAxisTitles(painter, layout, model.Key());
     PaintLegend(painter, legend, layout.Legend, scale);
     painter.setClipRect(layout.Plot);
+    PaintLevels(painter, mapping, layout.Plot, model, scale);
+    painter.setPen(QPen(Qt::black, 0));
     const std::vector<std::vector<bool>> covered = CoveredPoints(model);
     for (std::size_t s = 0; s < model.Series().size(); ++s)
         PaintSeries(painter, mapping, model.Series()[s], covered[s], layout.Plot, scale);

@@ -145,7 +145,7 @@ void TGraphReportFrame::ClearChart() {
 void TGraphReportFrame::DrawSequence(const TSequence& s) {
     DescribeSequence(s);
     ClearChart();
-    model_ = DrawChart(s, offer_, Choice(), *messages_);
+    model_ = DrawChart(s, offer_, Choice(), site_, *messages_);
 }
 
 void TGraphReportFrame::DescribeSequence(const TSequence& s) {
@@ -156,7 +156,7 @@ void TGraphReportFrame::DescribeSequence(const TSequence& s) {
     FillBandList();
     ShowChoice();
     model_.SetKey(CurrentView() == kPlanView ? PlanKey(offer_.PlanView, Choice().Band)
-                                             : ChartKeyOf(s, CurrentView()));
+                                             : ChartKeyOf(s, CurrentView(), site_));
     chart_->ScheduleRepaint();
 }
 
@@ -189,7 +189,7 @@ void TGraphReportFrame::ShowChoice() {
     const std::vector<TRowChoice> rows = RowsOffered(offer_);
     const auto row = choice.Row ? std::find(rows.begin(), rows.end(), *choice.Row) : rows.end();
     lineList_->setCurrentIndex(row == rows.end() ? 0 : static_cast<int>(row - rows.begin()) + 1);
-    lineListSlot_->setVisible(offer_.Plan && choice.View < kCableView && !rows.empty());
+    lineListSlot_->setVisible(offer_.Plan && IsSectionView(choice.View) && !rows.empty());
     bandList_->setCurrentIndex(choice.Band);
     bandListSlot_->setVisible(choice.View == kPlanView);
 }

@@ -27,7 +27,8 @@ class TMessages;
 // an imported 3D file) adds the plan view to the list, with its depth band
 // list, and a list of its lines and columns for the pseudo-sections; the
 // frame keeps one choice for such sequences and one for lines, so that
-// going from one kind to the other and back finds each as it was left.
+// going from one kind to the other and back finds each as it was left. The
+// signal view judges the readings on the site the host gives.
 class TGraphReportFrame : public QWidget, public TQuadripoleSink {
     Q_OBJECT
 public:
@@ -41,6 +42,9 @@ public:
     // An index of kChartViews, or kPlanView.
     int CurrentView() const override { return Choice().View; }
     const TChartChoice& Choice() const { return onGround_ ? groundChoice_ : lineChoice_; }
+    const TSiteModel& Site() const override { return site_; }
+    // For the next drawing: the host redraws when the signal view shows.
+    void SetSite(const TSiteModel& site) { site_ = site; }
     void DrawSequence(const TSequence& s);
     // Offers the sequence's views in the tool bar, titles the axes and
     // explains the colours for the sequence about to be drawn point by
@@ -92,6 +96,7 @@ private:
     bool onGround_ = false;
     TChartChoice lineChoice_;
     TChartChoice groundChoice_{kPlanView, 0, {}};
+    TSiteModel site_;
     QString hint_;
     std::unique_ptr<TMessages> ownMessages_;
     TMessages* messages_;

@@ -56,6 +56,10 @@ int TLiveChartSink::CurrentView() const {
     return chart_.CurrentView();
 }
 
+const TSiteModel& TLiveChartSink::Site() const {
+    return chart_.Site();
+}
+
 void TLiveChartSink::AddPoint(int seriesNo, int colourCode, float x, float y,
                               const std::string& label, bool invertDepthAxis) {
     chart_.AddPoint(seriesNo, colourCode, x, y, label, invertDepthAxis);

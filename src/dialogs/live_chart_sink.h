@@ -20,6 +20,7 @@ public:
 
     void ClearChart() override;
     int CurrentView() const override;
+    const TSiteModel& Site() const override;
     void AddPoint(int seriesNo, int colourCode, float x, float y, const std::string& label,
                   bool invertDepthAxis) override;
     // Puts the finished drawing on screen.

@@ -8,6 +8,7 @@
 #include "create_sequence_frm.h"
 #include "edit_level_frm.h"
 #include "first_last_node_frm.h"
+#include "graph_report_frame.h"
 #include "model/dipole_lengths.h"
 #include "model/generation_outcome.h"
 #include "model/grid.h"
@@ -507,6 +508,7 @@ void TSequenceFrm::Generate(TElectrodesUsedMode mode) {
 // A line is drawn as it is made; whatever it ends with is kept.
 bool TSequenceFrm::MakeLine(TElectrodesUsedMode mode) {
     TCreateSequenceFrm creation(this, *working_, context_.Messages);
+    creation.Chart()->SetSite(context_.Site);
     const bool reachedEnd = creation.Generate(mode != emCreate);
     if (const std::string reason = NoQuadripoleReason(*working_); !reason.empty())
         context_.Messages.Tell("No quadripole was made: " + reason);
@@ -517,6 +519,7 @@ bool TSequenceFrm::MakeLine(TElectrodesUsedMode mode) {
 
 void TSequenceFrm::ViewBtnClick() {
     TCreateSequenceFrm creation(this, *working_, context_.Messages);
+    creation.Chart()->SetSite(context_.Site);
     creation.View();
 }
 

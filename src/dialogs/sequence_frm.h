@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/electrodes_used.h"
+#include "model/expected_signal.h"
 #include "three_d_grid_panel.h"
 
 #include <QDialog>
@@ -29,6 +30,7 @@ struct TSequenceFrmContext {
     const TSequenceSet& Set; // the sequences a roll-along or move-along may continue
     TMessages& Messages;
     std::function<void(QWidget*, int topic)> ShowHelpTopic;
+    TSiteModel Site = {}; // what the chart's signal view judges the readings on
 };
 
 // "Sequence": the parameters of one sequence and the generation of its

@@ -1,9 +1,8 @@
 #include "generation.h"
 
 #include "electrode_locator.h"
-#include "geometry.h"
 #include "levels.h"
-#include "texts.h"
+#include "reading_point.h"
 
 #include <array>
 #include <cmath>
@@ -195,10 +194,7 @@ private:
     // not lose it.
     void Draw(const TQuadripole& q) {
         try {
-            const int i = q.SpacingIndex;
-            sink_->AddPoint((i + 1) * q.Level, i, QuadripoleAbscissa(s_, q, akPlotPosition),
-                            PseudoDepth(s_, q, sink_->CurrentView()), QuadripoleLabel(q, "-"),
-                            true);
+            DrawReading(s_, q, *sink_);
         } catch (...) {
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "expected_signal.h"
 #include "sequence.h"
 
 #include <string>
@@ -11,6 +12,8 @@ public:
     virtual ~TQuadripoleSink() = default;
     virtual void ClearChart() = 0;
     virtual int CurrentView() const = 0;
+    // The ground the signal view judges the readings on.
+    virtual const TSiteModel& Site() const = 0;
     virtual void AddPoint(int seriesNo, int colourCode, float x, float y, const std::string& label,
                           bool invertDepthAxis) = 0;
 };

@@ -128,7 +128,9 @@ void TMainFrm::TakeDefaultServices() {
         services_.EditSequence = [this](QWidget* parent, TSequence& s, bool isNew, bool editable,
                                         const TSequenceSet& set) {
             TSequenceFrm dialog(s, isNew, editable,
-                                {folders_.Cable, set, *messages_, services_.ShowHelpTopic}, parent);
+                                {folders_.Cable, set, *messages_, services_.ShowHelpTopic,
+                                 settings_.FieldModel.Site},
+                                parent);
             return dialog.exec() == QDialog::Accepted;
         };
     if (!services_.ChooseSetFolder)

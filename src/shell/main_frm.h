@@ -199,6 +199,7 @@ private:
     void ShowSetNames();
     void ShowSetBox();
     void ClearShownSequence();
+    void DrawChartOf(const TSequence& s);
     void Memo1Change();
     void FormCreate();
     void ShowSeparator();

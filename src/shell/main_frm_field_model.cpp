@@ -3,7 +3,9 @@
 // planning core's; the grouping behind the time is remembered per
 // quadripole table, so a click in a large set only looks the tables up.
 #include "common/ui/qt_text.h"
+#include "dialogs/graph_report_frame.h"
 #include "model/expected_signal.h"
+#include "model/reading_point.h"
 #include "shell/main_frm.h"
 
 #include <QApplication>
@@ -44,6 +46,9 @@ QWidget* TMainFrm::BuildFieldTimeRow() {
 
 void TMainFrm::FieldModel1Click() {
     if (!services_.EditFieldModel(this, settings_.FieldModel)) return;
+    // The signal view draws each reading at its signal on the site.
+    const int shown = IndexOfShownName();
+    if (shown >= 0 && TGraphReportFrame1->CurrentView() == kSignalView) DrawChartOf(set_.At(shown));
     ShowFieldFigures();
 }
 

@@ -144,7 +144,7 @@ void TMainFrm::ShowSequence(int index) {
         const QSignalBlocker quiet(SequenceListBox);
         SequenceListBox->setCurrentRow(row);
     }
-    TGraphReportFrame1->DrawSequence(s);
+    DrawChartOf(s);
     TGraphReportFrame1->setEnabled(true);
     ToolButton6->setEnabled(true);
     NbOfSequenceLbl->setText(QString::number(row + 1));
@@ -307,7 +307,13 @@ void TMainFrm::TGraphReportFrame1ComboBox1Change() {
         messages_->Tell(kSelectAValidSequence);
         return;
     }
-    TGraphReportFrame1->DrawSequence(set_.At(selected));
+    DrawChartOf(set_.At(selected));
+}
+
+// On the site of the settings as they are now.
+void TMainFrm::DrawChartOf(const TSequence& s) {
+    TGraphReportFrame1->SetSite(settings_.FieldModel.Site);
+    TGraphReportFrame1->DrawSequence(s);
 }
 
 // Without a question about unsaved work.

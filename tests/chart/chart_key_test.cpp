@@ -49,7 +49,7 @@ TEST(ChartKey, AxisTitlesNameWhatEachViewPlotsWithItsUnit) {
     for (const auto& c : cases) {
         SCOPED_TRACE("view " + std::to_string(c.View) + ", array " + std::to_string(c.ArrayType));
         auto s = MakeLine({.arrayType = c.ArrayType});
-        const TChartKey key = ChartKeyOf(*s, c.View);
+        const TChartKey key = ChartKeyOf(*s, c.View, {});
         EXPECT_EQ(key.XTitle, c.X);
         EXPECT_EQ(key.YTitle, c.Y);
     }
@@ -65,7 +65,7 @@ TEST(ChartKey, QuadripoleLegendNamesEachLengthAndTheOverlapColours) {
         kOverlapAgainEntry,
     };
     for (int view : {dvLevel, dvInvestigationDepth, dvGeometricFactor})
-        EXPECT_EQ(ChartKeyOf(*s, view).Legend, expected) << "view " << view;
+        EXPECT_EQ(ChartKeyOf(*s, view, {}).Legend, expected) << "view " << view;
 }
 
 // Five segments: the fifth shares the first one's colour.
@@ -85,7 +85,7 @@ TEST(ChartKey, CableLegendNamesTheSegmentsOfEachColourAndTheUnusedElectrodes) {
         {kLime, "Segments S1, S5"}, {kYellow, "Segment S2"}, {kBlue, "Segment S3"},
         {kFuchsia, "Segment S4"},   {kGray, "Not used"},
     };
-    EXPECT_EQ(ChartKeyOf(*s, kCableView).Legend, expected);
+    EXPECT_EQ(ChartKeyOf(*s, kCableView, {}).Legend, expected);
 }
 
 // The legend explains the colours on the chart, no more: a length whose
@@ -93,7 +93,7 @@ TEST(ChartKey, CableLegendNamesTheSegmentsOfEachColourAndTheUnusedElectrodes) {
 TEST(ChartLegend, ShowsOnlyTheColoursOfThePointsDrawn) {
     auto s = MakeLine({.spacing = {5, 10, 0}, .levels = {0b111, 0b111, 0}});
     TChartModel model;
-    model.SetKey(ChartKeyOf(*s, dvLevel));
+    model.SetKey(ChartKeyOf(*s, dvLevel, {}));
     EXPECT_TRUE(model.Legend().empty());
 
     const struct {

@@ -19,7 +19,7 @@ using namespace plan_fixtures;
 
 TChartModel Drawn(const TSequence& s, const TChartChoice& choice) {
     TScriptedMessages messages;
-    TChartModel model = DrawChart(s, ChartOfferOf(s), choice, messages);
+    TChartModel model = DrawChart(s, ChartOfferOf(s), choice, {}, messages);
     EXPECT_TRUE(messages.shown.empty());
     return model;
 }
@@ -358,7 +358,7 @@ TEST(PlanView, AnElectrodeAtNoPlaceStopsTheDrawingWithASentence) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.said);
         TScriptedMessages messages;
-        DrawChart(*grid, offer, c.choice, messages);
+        DrawChart(*grid, offer, c.choice, {}, messages);
         EXPECT_EQ(messages.Texts(), std::vector<std::string>{c.said});
     }
 }

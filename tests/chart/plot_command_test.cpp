@@ -153,12 +153,13 @@ TEST_F(PlotCommand, RefusesARowOrBandTheSequenceOrTheViewLacks) {
         {"G1.sqx", "--column 7", "G1: the sequence has 6 columns of readings, not column 7"},
         {"G1.sqx", "--view plan --depth-band 9", "depth bands, not band 9"},
         {"G1.sqx", "--depth-band 1", "--depth-band chooses readings of the plan view"},
-        {"G1.sqx", "--view 4 --line 1", "--line draws a pseudo-section: give --view 1, 2 or 3"},
+        {"G1.sqx", "--view 4 --line 1",
+         "--line draws a pseudo-section: give --view 1, 2, 3 or 5, not 4"},
         {"G1.sqx", "--view plan --column 1", "not plan"},
         {"G1.sqx", "--line 1 --column 1", "--line and --column do not go together"},
         {"G1.sqx", "--line 0", "--line 0: must be from 1"},
         {"G1.sqx", "--depth-band two", "--depth-band two: 'two' is not a whole number"},
-        {"G1.sqx", "--view flat", "--view flat: must be 1, 2, 3, 4 or plan"},
+        {"G1.sqx", "--view flat", "--view flat: must be 1, 2, 3, 4, 5 or plan"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -178,7 +179,7 @@ TEST_F(PlotCommand, RefusesBadArgumentsAndWritesNothing) {
         std::string named;
     } cases[] = {
         {from + "--view 0 " + out, "--view"},
-        {from + "--view 5 " + out, "--view"},
+        {from + "--view 6 " + out, "--view"},
         {from + "--view " + out, "--view"},
         {from + "--size 640 " + out, "--size"},
         {from + "--size 50x480 " + out, "--size"},

@@ -118,7 +118,7 @@ TEST(CompletionWords, OfferTheWordsOfAnOptionOfFixedValues) {
         {"generate", "--separator", {"comma", "space", "tab"}},
         {"export", "--separator", {"comma", "space", "tab"}},
         {"export", "--format", {"spreadsheet", "dexlan", "seq", "unified"}},
-        {"plot", "--view", {"1", "2", "3", "4", "plan"}},
+        {"plot", "--view", {"1", "2", "3", "4", "5", "plan"}},
         {"upload", "--family", {"1", "2"}},
         // a value of its own: a file, a number
         {"generate", "--out", {}},

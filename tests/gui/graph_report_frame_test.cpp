@@ -67,11 +67,12 @@ protected:
 
 TEST_F(GraphReportFrameTest, StartsOnTheLevelViewWithItsToolBar) {
     auto* views = Child<QComboBox>("ComboBox1");
-    ASSERT_EQ(views->count(), 4);
+    ASSERT_EQ(views->count(), 5);
     EXPECT_EQ(views->itemText(0), "Level");
     EXPECT_EQ(views->itemText(1), "Investigation depth");
     EXPECT_EQ(views->itemText(2), "Geometric factor");
     EXPECT_EQ(views->itemText(3), "Cable array");
+    EXPECT_EQ(views->itemText(kSignalView), "Expected signal (mV)");
     EXPECT_EQ(views->currentIndex(), 0);
     EXPECT_EQ(frame.CurrentView(), 0);
     EXPECT_EQ(Child<QToolButton>("ToolButton2")->toolTip(), "Undo zoom");

@@ -77,7 +77,7 @@ protected:
 TEST_F(PlanViewFrame, AGridOpensOnItsPlanViewAndEachKindKeepsItsOwnView) {
     Show(*line);
     List("ComboBox1")->setCurrentIndex(2);
-    EXPECT_EQ(List("ComboBox1")->count(), 4);
+    EXPECT_EQ(List("ComboBox1")->count(), 5);
 
     Show(*grid);
     EXPECT_EQ(Items(List("ComboBox1")).last(), "Plan view");
@@ -91,7 +91,7 @@ TEST_F(PlanViewFrame, AGridOpensOnItsPlanViewAndEachKindKeepsItsOwnView) {
     EXPECT_EQ(frame.Model().Key().YTitle, "Y (m)");
 
     Show(*line);
-    EXPECT_EQ(List("ComboBox1")->count(), 4);
+    EXPECT_EQ(List("ComboBox1")->count(), 5);
     EXPECT_EQ(frame.CurrentView(), 2);
     EXPECT_FALSE(Shown("DepthBandComboBox"));
     EXPECT_FALSE(Shown("LineComboBox"));

@@ -422,7 +422,7 @@ TEST_F(SetWindow, TheChartsAxisTitlesAreWholeAtTheWindowsSize) {
     AddLine(*window, "One");
     auto* chart = Find<TGraphReportFrame>(*window, "TGraphReportFrame1");
     window->show();
-    for (int view = 0; view < 4; ++view) {
+    for (int view = 0; view < static_cast<int>(kChartViews.size()); ++view) {
         Find<QComboBox>(*window, "ComboBox1")->setCurrentIndex(view);
         const fs::path picture = temp / "chart.svg";
         ASSERT_TRUE(chart->SaveImage(picture));
@@ -431,7 +431,7 @@ TEST_F(SetWindow, TheChartsAxisTitlesAreWholeAtTheWindowsSize) {
         static const QRegularExpression text(">([^<>]+)</text>");
         for (const QRegularExpressionMatch& match : text.globalMatch(svg))
             texts << match.captured(1).trimmed();
-        const TChartKey key = ChartKeyOf(window->Set().At(0), view);
+        const TChartKey key = ChartKeyOf(window->Set().At(0), view, {});
         for (const std::string& title : {key.XTitle, key.YTitle})
             EXPECT_TRUE(texts.join(' ').contains(QString::fromStdString(title).toHtmlEscaped()))
                 << "view " << view << ": " << title << " in " << texts.join(" | ").toStdString();

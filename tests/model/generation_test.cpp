@@ -439,6 +439,7 @@ public:
         if (failure_ == fCurrentView) throw std::runtime_error("no view");
         return view_;
     }
+    const TSiteModel& Site() const override { return site_; }
     void AddPoint(int seriesNo, int colourCode, float x, float y, const std::string& label,
                   bool invertDepthAxis) override {
         events.push_back('P');
@@ -455,6 +456,7 @@ private:
     int view_;
     TFailure failure_;
     int calls_ = 0;
+    TSiteModel site_;
 };
 
 const TLineSpec kThreeLengths{.spacing = {5, 10, 15},
