@@ -407,8 +407,7 @@ TOptionTable DesignOptionTable(TDesignCommand& o, TReport& report) {
         {{"--role-swap", [&] { o.RoleSwap = true; }},
          {"--snake", [&] { o.Snake = true; }},
          {"--quiet", [&] { report.SetQuiet(); }}}};
-    AddSiteOptions(
-        table, [&o]() -> TSiteModel& { return SiteOf(o); }, true);
+    AddSiteOptions(table, true, [&o](const std::string&) -> TSiteModel& { return SiteOf(o); });
     return table;
 }
 

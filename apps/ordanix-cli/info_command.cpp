@@ -77,8 +77,7 @@ TOptionTable InfoOptionTable(TInfoOptions& o) {
     table.WithValue["--ip-cycle"] = [&o](const std::string& v) {
         SetModelValue(o, &TFieldTimeModel::IpCycleFactor, "--ip-cycle", v);
     };
-    AddSiteOptions(
-        table, [&o]() -> TSiteModel& { return o.Site; }, false);
+    AddSiteOptions(table, false, [&o](const std::string&) -> TSiteModel& { return o.Site; });
     return table;
 }
 

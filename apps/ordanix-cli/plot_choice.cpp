@@ -38,13 +38,10 @@ void TPlotChoiceOptions::AddTo(TOptionTable& table) {
             row_ = TRowChoice{kind, IntegerOption(option, v, 1, kMaxRowNumber)};
             rowOption_ = option;
         };
-    AddSiteOptions(
-        table,
-        [this]() -> TSiteModel& {
-            siteGiven_ = true;
-            return site_;
-        },
-        false);
+    AddSiteOptions(table, false, [this](const std::string& option) -> TSiteModel& {
+        siteOption_ = option;
+        return site_;
+    });
 }
 
 TChartChoice TPlotChoiceOptions::Choice() const {
@@ -53,9 +50,8 @@ TChartChoice TPlotChoiceOptions::Choice() const {
     if (row_ && !IsSectionView(view_))
         throw TUsageError(rowOption_ + " draws a pseudo-section: give --view 1, 2, 3 or 5, not " +
                           (view_ == kPlanView ? "plan" : "4"));
-    if (siteGiven_ && view_ != kSignalView)
-        throw TUsageError("--resistivity, --current and --noise-floor set the ground of the "
-                          "signal view: give --view 5 too");
+    if (!siteOption_.empty() && view_ != kSignalView)
+        throw TUsageError(siteOption_ + " sets the ground of the signal view: give --view 5 too");
     return {view_, band_.value_or(0), row_};
 }
 

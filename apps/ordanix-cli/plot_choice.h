@@ -24,7 +24,7 @@ private:
     std::optional<TRowChoice> row_;
     std::string rowOption_;
     TSiteModel site_;
-    bool siteGiven_ = false;
+    std::string siteOption_;
 };
 
 // "plan view, depth band 2 (0.5 to 1 m)", "Level view of Line 2 (Y = 2 m)".

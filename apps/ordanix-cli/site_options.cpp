@@ -7,8 +7,8 @@ void SetSiteOption(TSiteModel& site, float TSiteModel::*value, const std::string
         FailOption(option, text, problem);
 }
 
-void AddSiteOptions(TOptionTable& table, const std::function<TSiteModel&()>& site,
-                    bool relativeError) {
+void AddSiteOptions(TOptionTable& table, bool relativeError,
+                    const std::function<TSiteModel&(const std::string& option)>& site) {
     const struct {
         const char* Option;
         float TSiteModel::*Value;
@@ -21,7 +21,7 @@ void AddSiteOptions(TOptionTable& table, const std::function<TSiteModel&()>& sit
     for (const auto& [option, value] : options) {
         if (value == &TSiteModel::RelativeErrorPercent && !relativeError) continue;
         table.WithValue[option] = [site, option, value](const std::string& text) {
-            SetSiteOption(site(), value, option, text);
+            SetSiteOption(site(option), value, option, text);
         };
     }
 }

@@ -12,8 +12,8 @@
 void SetSiteOption(TSiteModel& site, float TSiteModel::*value, const std::string& option,
                    const std::string& text);
 
-// --resistivity R, --current MA and --noise-floor MV, setting the site that
-// site() gives (called only when one of them is given), plus
-// --relative-error P when the command weighs the noise.
-void AddSiteOptions(TOptionTable& table, const std::function<TSiteModel&()>& site,
-                    bool relativeError);
+// --resistivity R, --current MA and --noise-floor MV, plus --relative-error
+// P when the command weighs the noise: each, when given, sets its value of
+// the site that site(option) gives (the command may note the option).
+void AddSiteOptions(TOptionTable& table, bool relativeError,
+                    const std::function<TSiteModel&(const std::string& option)>& site);

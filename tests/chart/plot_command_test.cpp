@@ -167,9 +167,8 @@ TEST_F(PlotCommand, RefusesARowOrBandTheSequenceOrTheViewLacks) {
         {"G1.sqx", "--depth-band two", "--depth-band two: 'two' is not a whole number"},
         {"G1.sqx", "--view flat", "--view flat: must be 1, 2, 3, 4, 5 or plan"},
         {"G1.sqx", "--resistivity 50",
-         "--resistivity, --current and --noise-floor set the ground of the signal view: give "
-         "--view 5 too"},
-        {"G1.sqx", "--view plan --current 20", "set the ground of the signal view"},
+         "--resistivity sets the ground of the signal view: give --view 5 too"},
+        {"G1.sqx", "--view plan --current 20", "--current sets the ground of the signal view"},
         {"G1.sqx", "--view 5 --noise-floor 0",
          "--noise-floor 0: The noise floor (mV) must be between 0.001 and 1000"},
         {"G1.sqx", "--view 5 --current lots", "--current lots: 'lots' is not a number"},

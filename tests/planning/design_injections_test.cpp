@@ -2,7 +2,7 @@
 #include "design/design.h"
 #include "planning/design_injections.h"
 #include "planning/sequence_field_time.h"
-#include "support/segments.h"
+#include "support/line_record.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -16,11 +16,7 @@ namespace {
 
 // 24 nodes 2 m apart; a design of 12 electrodes on every second node.
 std::unique_ptr<TSequence> Cable() {
-    TCable cable("Line");
-    cable.Append(MakeSegment("S1", 1, 24, 2.0f));
-    auto s = std::make_unique<TSequence>();
-    s->ChooseCableSet(cable);
-    return s;
+    return RecordOnLine(24, 2.0f);
 }
 const TDesignLine kLine{1, 12, 4.0f};
 

@@ -1,20 +1,11 @@
 #include "planning/design_noise.h"
-#include "support/segments.h"
+#include "support/line_record.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
 namespace {
-
-// A line of 24 nodes 1 m apart.
-std::unique_ptr<TSequence> OnLine() {
-    TCable cable("Line");
-    cable.Append(MakeSegment("S1", 1, 24, 1.0f));
-    auto s = std::make_unique<TSequence>();
-    s->ChooseCableSet(cable);
-    return s;
-}
 
 TDesignQuadripole DipoleDipole(int n) {
     return {0, 1, n + 1, n + 2};
@@ -28,7 +19,7 @@ TEST(LaidDesignSignals, CountsWithTheFactorOfTheSpacingLaid) {
                                                    DipoleDipole(8)};
     TSiteModel site;
     site.NoiseFloorMv = 1;
-    const std::unique_ptr<TSequence> start = OnLine();
+    const std::unique_ptr<TSequence> start = RecordOnLine(24, 1.0f);
     const struct {
         float A;
         int Weak;
