@@ -62,8 +62,14 @@ double ReadValue(float value) {
 
 std::string RangeProblem(const char* what, float value, float low, float high) {
     if (std::isfinite(value) && value >= low && value <= high) return "";
-    return std::string(what) + " must be between " + ShortestDecimal(low) + " and " +
-           ShortestDecimal(high) + ", not " + ShortestDecimal(value);
+    // Written in full ("100000", not "1e+05"): a limit is read, not decoded.
+    const auto full = [](float v) {
+        char text[64];
+        const auto [end, ec] = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed);
+        return ec == std::errc() ? std::string(text, end) : ShortestDecimal(v);
+    };
+    return std::string(what) + " must be between " + full(low) + " and " + full(high) + ", not " +
+           full(value);
 }
 
 std::string ComputedDecimal(double value) {

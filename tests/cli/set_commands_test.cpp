@@ -306,6 +306,9 @@ TEST_F(SetCommands, InfoRefusesAFieldTimeModelOutOfRange) {
         {{"--current", "0"},
          "--current 0: The injected current (mA) must be between 0.1 and 10000"},
         {{"--noise-floor", "x"}, "--noise-floor x: 'x' is not a number"},
+        {{"--resistivity", "2e5"},
+         "--resistivity 2e5: The typical resistivity (ohm m) must be between 0.1 and 100000, not "
+         "200000"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"info", Path("north.sqx")};
