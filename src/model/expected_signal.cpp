@@ -18,10 +18,23 @@ std::string SiteModelProblem(const TSiteModel& site) {
     return {};
 }
 
-double ExpectedSignalMv(const TSequence& s, const TQuadripole& q, const TSiteModel& site) {
+namespace {
+
+// Read once per sequence, not once per reading: ReadValue goes through text.
+double RhoTimesCurrent(const TSiteModel& site) {
+    return ReadValue(site.Resistivity) * ReadValue(site.CurrentMa);
+}
+
+double SignalMv(const TSequence& s, const TQuadripole& q, double rhoTimesCurrent) {
     // rho [ohm m] x I [mA] x |G| [1/m] / (2 pi) is in mV.
     const double g = std::fabs(static_cast<double>(GeometricSum(s, q)));
-    return ReadValue(site.Resistivity) * ReadValue(site.CurrentMa) * g / (2 * std::numbers::pi);
+    return rhoTimesCurrent * g / (2 * std::numbers::pi);
+}
+
+} // namespace
+
+double ExpectedSignalMv(const TSequence& s, const TQuadripole& q, const TSiteModel& site) {
+    return SignalMv(s, q, RhoTimesCurrent(site));
 }
 
 double NoiseWeightK(const TSiteModel& site, double a) {
@@ -33,8 +46,9 @@ double NoiseWeightK(const TSiteModel& site, double a) {
 std::vector<double> ExpectedSignals(const TSequence& s, const TSiteModel& site) {
     std::vector<double> signals;
     signals.reserve(std::max(s.NbQuadripole, 0));
+    const double rhoTimesCurrent = RhoTimesCurrent(site);
     for (int i = 0; i < s.NbQuadripole; ++i)
-        signals.push_back(ExpectedSignalMv(s, s.Quadripoles[i], site));
+        signals.push_back(SignalMv(s, s.Quadripoles[i], rhoTimesCurrent));
     return signals;
 }
 
@@ -52,9 +66,10 @@ TSignalSummary SignalSummary(std::vector<double> signals, const TSiteModel& site
     const size_t middle = signals.size() / 2;
     summary.Median =
         signals.size() % 2 ? signals[middle] : 0.5 * (signals[middle - 1] + signals[middle]);
+    const double floor = ReadValue(site.NoiseFloorMv);
     for (const double v : signals) {
-        summary.BelowFloor += v < ReadValue(site.NoiseFloorMv);
-        summary.BelowTenFloors += v < 10 * ReadValue(site.NoiseFloorMv);
+        summary.BelowFloor += v < floor;
+        summary.BelowTenFloors += v < 10 * floor;
     }
     return summary;
 }
